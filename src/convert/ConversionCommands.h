@@ -1,0 +1,50 @@
+#pragma once
+// The two conversion commands, written against the few operations of the window
+// and the system they need, so that their order and failures are the same on
+// every platform and can be tested without a display.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vintrel {
+
+class IConversionHost {
+public:
+    virtual ~IConversionHost() = default;
+
+    // Whether the clipboard offers plain text; does not open it.
+    virtual bool ClipboardHasText() = 0;
+    // UTF-8, up to its first NUL. Throws EClipboardException when it cannot be read.
+    virtual std::string ClipboardText() = 0;
+
+    virtual void ClearOutput() = 0;
+    // Throws EOutOfCapacity, the area unchanged, when the line would not fit.
+    virtual void AppendOutputLine(std::string_view utf8) = 0;
+    virtual void SelectAllOutputAndCopy() = 0;
+    // Whole file, line breaks CR LF, cut at its first NUL; throws EFOpenError or
+    // EOutOfCapacity, the area left as it was.
+    virtual void LoadOutputFromFile(const std::string& path) = 0;
+    // How many bytes the output area can hold.
+    virtual std::size_t OutputCapacity() = 0;
+
+    virtual bool CommentColorChecked() = 0;
+    virtual bool ColBoldChecked() = 0;
+    virtual bool ColColorChecked() = 0;
+    virtual std::string TabSpaceLine() = 0;
+
+    // Modal; true with the chosen file's full path when the user confirms.
+    virtual bool ExecuteOpenDialog(std::string& path) = 0;
+};
+
+// Clipboard text to fragment, into the output area and back onto the clipboard.
+void ConvertClipboard(IConversionHost& host);
+
+// A chosen file by way of the clipboard, then ConvertClipboard.
+void ConvertFile(IConversionHost& host);
+
+// A file's bytes as the output area receives them: every lone CR and lone LF
+// becomes CR LF, and the text ends before its first NUL.
+std::string NormaliseLineBreaks(std::string_view bytes);
+
+}  // namespace vintrel

@@ -1,0 +1,75 @@
+#include "mainwindow/AppSetup.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace vintrel {
+
+QString DesignedJapaneseFace()
+{
+    return QStringLiteral("ＭＳ Ｐゴシック");
+}
+
+QString DesignedButtonFace()
+{
+    return QStringLiteral("Arial");
+}
+
+namespace {
+
+// Points a missing designed face at installed ones, so Japanese never shows as
+// boxes while the font keeps its designed name.
+void SubstituteIfMissing(const QString& face, const QStringList& candidates)
+{
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face, Qt::CaseInsensitive))
+        return;
+    QStringList present;
+    for (const QString& candidate : candidates) {
+        if (installed.contains(candidate, Qt::CaseInsensitive))
+            present << candidate;
+    }
+    if (!present.isEmpty())
+        QFont::insertSubstitutions(face, present);
+}
+
+void LoadJapaneseTranslations(QApplication& app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase_ja", "qt_ja"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(catalogue), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+}  // namespace
+
+void SetUpApplication(QApplication& app)
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vintrel"));
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    LoadJapaneseTranslations(app);
+
+    SubstituteIfMissing(DesignedJapaneseFace(),
+                        {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                         QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
+                         QStringLiteral("Droid Sans Fallback")});
+    SubstituteIfMissing(DesignedButtonFace(),
+                        {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                         QStringLiteral("Noto Sans")});
+
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vintrel/vintrel.svg")));
+}
+
+}  // namespace vintrel

@@ -1,0 +1,142 @@
+#include "mainwindow/Memo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "shared/Errors.h"
+#include "shared/Messages.h"
+
+namespace vintrel {
+
+namespace {
+
+// The editor's own text, with its block separators written as CR LF; what a
+// memo's text is once the user has edited it.
+std::string WithCrLf(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+bool EndsWithLineBreak(const std::string& text)
+{
+    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+}
+
+}  // namespace
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+}
+
+QString TMemo::FirstLine() const
+{
+    return document()->firstBlock().text().left(4096);
+}
+
+void TMemo::AddLine(const QString& text)
+{
+    QString all = toPlainText();
+    if (!all.isEmpty() && !all.endsWith(u'\n'))
+        all += u'\n';
+    all += text + u'\n';
+    setPlainText(all);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !WantReturns) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+TOutputMemo::TOutputMemo(QWidget* parent) : TMemo(parent), font_(TOutputFont::Designed())
+{
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!settingText_)
+            exactValid_ = false;
+    });
+    ApplyFont();
+}
+
+void TOutputMemo::ClearLines()
+{
+    SetText(std::string());
+}
+
+void TOutputMemo::AppendLine(std::string_view utf8)
+{
+    std::string text = TextBytes();
+    if (!text.empty() && !EndsWithLineBreak(text))
+        text += "\r\n";
+    if (text.size() + utf8.size() + 2 > kCapacity)
+        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    text.append(utf8);
+    text += "\r\n";
+    SetText(std::move(text));
+}
+
+void TOutputMemo::SetText(std::string utf8)
+{
+    if (utf8.size() > kCapacity)
+        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    settingText_ = true;
+    setPlainText(QString::fromStdString(utf8));
+    settingText_ = false;
+    exact_ = std::move(utf8);
+    exactValid_ = true;
+}
+
+std::string TOutputMemo::TextBytes() const
+{
+    if (exactValid_)
+        return exact_;
+    return WithCrLf(document()->toRawText());
+}
+
+void TOutputMemo::SelectAllAndCopy()
+{
+    selectAll();
+    QApplication::clipboard()->setText(QString::fromStdString(TextBytes()));
+}
+
+QMimeData* TOutputMemo::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto* mime = new QMimeData;
+    const bool whole = cursor.selectionStart() == 0
+                       && cursor.selectionEnd() == document()->characterCount() - 1;
+    if (whole)
+        mime->setText(QString::fromStdString(TextBytes()));
+    else
+        mime->setText(QString::fromStdString(WithCrLf(cursor.selection().toRawText())));
+    return mime;
+}
+
+void TOutputMemo::SetOutputFont(const TOutputFont& font)
+{
+    font_ = font;
+    ApplyFont();
+}
+
+void TOutputMemo::ApplyFont()
+{
+    setFont(font_.ToQFont());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, font_.TextColor(QApplication::palette(this)));
+    setPalette(colours);
+}
+
+}  // namespace vintrel

@@ -1,0 +1,519 @@
+#include "mainwindow/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include "convert/ConversionCommands.h"
+#include "help/Unit2.h"
+#include "mainwindow/AppSetup.h"
+#include "mainwindow/ConversionHost.h"
+#include "mainwindow/FontDialog.h"
+#include "mainwindow/Memo.h"
+#include "mainwindow/SaveText.h"
+#include "settings/SettingsSteps.h"
+#include "shared/FailurePath.h"
+
+namespace vintrel {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+constexpr int kPanelHeight = 67;
+
+QFont FormFont()
+{
+    QFont font(DesignedJapaneseFace());
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont ButtonFont()
+{
+    QFont font(DesignedButtonFace());
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}
+
+bool IsEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+bool HasShiftCtrlOrAlt(const QKeyEvent* key)
+{
+    return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+// A classic "all files" pattern, "*.*", also names files without a dot; Qt's
+// matching would skip those.
+void MatchDotlessNames(QFileDialog* dialog)
+{
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        if (!filter.contains(QStringLiteral("*.*")))
+            return;
+        if (auto* model = dialog->findChild<QFileSystemModel*>())
+            model->setNameFilters({QStringLiteral("*")});
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<TfrmMain> TfrmMain::Create()
+{
+    auto window = std::make_unique<TfrmMain>();
+    TfrmMain* created = window.get();
+    Guarded([created] { created->FormCreate(created); });
+    window->show();
+    return window;
+}
+
+TfrmMain::TfrmMain()
+{
+    frmMain = this;
+    setWindowTitle(QStringLiteral("Vintrel  ソースコード->HTML変換"));
+    BuildLayout();
+    BuildMenu();
+    BuildDialogs();
+    conversionHost_ = std::make_unique<TQtConversionHost>(*this);
+    ConnectHandlers();
+    ApplyWrapMode();
+    cmdConvertClip->setFocus(Qt::OtherFocusReason);
+}
+
+TfrmMain::~TfrmMain()
+{
+    Guarded([this] { FormDestroy(this); });
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::BuildLayout()
+{
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    mmoHTML = new TOutputMemo(client);
+    mmoHTML->setObjectName(QStringLiteral("mmoHTML"));
+    column->addWidget(mmoHTML, 1);
+
+    Panel1 = new QWidget(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(kPanelHeight);
+    Panel1->setFont(FormFont());
+    column->addWidget(Panel1);
+    setCentralWidget(client);
+
+    Label1 = new QLabel(QStringLiteral("タブ間隔"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(216, 8);
+    Label1->adjustSize();
+
+    auto makeCheckBox = [this](const char* name, const QString& caption, int top, int width) {
+        auto* box = new QCheckBox(caption, Panel1);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setGeometry(8, top, width, 17);
+        return box;
+    };
+    chkCommentColor = makeCheckBox("chkCommentColor", QStringLiteral("コメントに色を付ける"), 8, 145);
+    chkCommentColor->setChecked(true);
+    chkColBold = makeCheckBox("chkColBold", QStringLiteral("１列目から始まる行を太字にする"), 24, 201);
+    chkColColor = makeCheckBox("chkColColor", QStringLiteral("１列目から始まる行に色を付ける"), 40, 201);
+
+    mmoTabSpace = new TMemo(Panel1);
+    mmoTabSpace->setObjectName(QStringLiteral("mmoTabSpace"));
+    mmoTabSpace->setGeometry(264, 8, 33, 17);
+    mmoTabSpace->WantReturns = false;
+    mmoTabSpace->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmoTabSpace->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mmoTabSpace->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mmoTabSpace->document()->setDocumentMargin(1);
+    mmoTabSpace->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+    mmoTabSpace->setPlainText(QStringLiteral("2"));
+
+    auto makeButton = [this](const char* name, const QString& caption, QRect bounds) {
+        auto* button = new QPushButton(caption, Panel1);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(bounds);
+        button->setFont(ButtonFont());
+        // Enter on a focused button clicks it, as in a dialog.
+        button->setAutoDefault(true);
+        return button;
+    };
+    cmdExit = makeButton("cmdExit", QStringLiteral("Exit(&X)"), {536, 8, 65, 52});
+    cmdConvertClip = makeButton("cmdConvertClip", QStringLiteral("Clip-->Convert-->Clip"), {400, 8, 129, 25});
+    cmdConvertClip->setDefault(true);
+    cmdHelp = makeButton("cmdHelp", QStringLiteral("Help(&H)"), {328, 8, 65, 52});
+    cmdConvertFile = makeButton("cmdConvertFile", QStringLiteral("File-->Convert-->Clip"), {400, 35, 129, 25});
+
+    // The tab cycle: the panel's controls by their order, then the output area.
+    const QWidget* const order[] = {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor,
+                                    chkColBold, chkColColor, mmoTabSpace, cmdHelp, mmoHTML};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
+        setTabOrder(const_cast<QWidget*>(order[k]), const_cast<QWidget*>(order[k + 1]));
+
+    for (QWidget* control : PanelControls())
+        control->installEventFilter(this);
+}
+
+void TfrmMain::BuildMenu()
+{
+    MainMenu = menuBar();
+    MainMenu->setObjectName(QStringLiteral("MainMenu"));
+
+    auto makeAction = [this](QMenu* menu, const char* name, const QString& caption) {
+        auto* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    auto makeSeparator = [](QMenu* menu, const char* name) {
+        auto* separator = menu->addSeparator();
+        separator->setObjectName(QString::fromLatin1(name));
+        return separator;
+    };
+
+    mnuFile = MainMenu->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuExeConvertClip = makeAction(mnuFile, "mnuExeConvertClip", QStringLiteral("クリップボードから変換(&C)"));
+    mnuExeConvertFile = makeAction(mnuFile, "mnuExeConvertFile", QStringLiteral("ファイルから変換(&F)..."));
+    N1 = makeSeparator(mnuFile, "N1");
+    mnuSaveAs = makeAction(mnuFile, "mnuSaveAs", QStringLiteral("名前を付けて保存(&A)..."));
+    N2 = makeSeparator(mnuFile, "N2");
+    mnuExit = makeAction(mnuFile, "mnuExit", QStringLiteral("終了(&X)"));
+
+    mnuShow = MainMenu->addMenu(QStringLiteral("表示(&V)"));
+    mnuShow->setObjectName(QStringLiteral("mnuShow"));
+    mnuFont = makeAction(mnuShow, "mnuFont", QStringLiteral("フォント(&F)..."));
+    N7 = makeSeparator(mnuShow, "N7");
+    mnuReturnRight = makeAction(mnuShow, "mnuReturnRight", QStringLiteral("右端で折り返す(&W)"));
+    mnuReturnRight->setCheckable(true);
+
+    mnuOptions = MainMenu->addMenu(QStringLiteral("オプション(&O)"));
+    mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    mnuCommentColor = makeAction(mnuOptions, "mnuCommentColor", QStringLiteral("コメントに色を付ける(&C)"));
+    mnuColBold = makeAction(mnuOptions, "mnuColBold", QStringLiteral("１列目から始まる行を太字にする(&B)"));
+    mnuColColor = makeAction(mnuOptions, "mnuColColor", QStringLiteral("１列目から始まる行に色を付ける(&I)"));
+    for (QAction* item : {mnuCommentColor, mnuColBold, mnuColColor})
+        item->setCheckable(true);
+    mnuCommentColor->setChecked(true);
+
+    mnuHelp = MainMenu->addAction(QStringLiteral("ヘルプ(&H)"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+}
+
+void TfrmMain::BuildDialogs()
+{
+    auto makeFileDialog = [this](const char* name, const QStringList& filters, const QString& suffix) {
+        auto* dialog = new QFileDialog(this);
+        dialog->setObjectName(QString::fromLatin1(name));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setNameFilters(filters);
+        dialog->setDefaultSuffix(suffix);
+        dialog->setWindowModality(Qt::ApplicationModal);
+        MatchDotlessNames(dialog);
+        return dialog;
+    };
+    SaveDialog = makeFileDialog(
+        "SaveDialog",
+        {QStringLiteral("HTMLファイル (*.htm *.html)"), QStringLiteral("すべてのファイル (*.*)")},
+        QStringLiteral("htm"));
+    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog->setFileMode(QFileDialog::AnyFile);
+    SaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+
+    OpenDialog = makeFileDialog(
+        "OpenDialog",
+        {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*.*)")},
+        QStringLiteral("txt"));
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::ExistingFile);
+
+    FontDialog = new TFontDialog(this);
+    FontDialog->setObjectName(QStringLiteral("FontDialog"));
+}
+
+void TfrmMain::ConnectHandlers()
+{
+    using Handler = void (TfrmMain::*)(QObject*);
+    auto guarded = [this](Handler handler) {
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(this); }); };
+    };
+    // A checkable item has already flipped itself when it is chosen; undo that
+    // so that the handler's own inversion is the only one.
+    auto guardedMenuItem = [this](QAction* item, Handler handler) {
+        return [this, item, handler] {
+            {
+                const QSignalBlocker blocker(item);
+                item->setChecked(!item->isChecked());
+            }
+            Guarded([this, handler] { (this->*handler)(this); });
+        };
+    };
+
+    connect(cmdConvertClip, &QPushButton::clicked, this, guarded(&TfrmMain::cmdConvertClipClick));
+    connect(mnuExeConvertClip, &QAction::triggered, this, guarded(&TfrmMain::cmdConvertClipClick));
+    connect(cmdConvertFile, &QPushButton::clicked, this, guarded(&TfrmMain::cmdConvertFileClick));
+    connect(mnuExeConvertFile, &QAction::triggered, this, guarded(&TfrmMain::cmdConvertFileClick));
+    connect(cmdExit, &QPushButton::clicked, this, guarded(&TfrmMain::cmdExitClick));
+    connect(mnuExit, &QAction::triggered, this, guarded(&TfrmMain::cmdExitClick));
+    connect(cmdHelp, &QPushButton::clicked, this, guarded(&TfrmMain::cmdHelpClick));
+    connect(mnuHelp, &QAction::triggered, this, guarded(&TfrmMain::cmdHelpClick));
+    connect(mnuSaveAs, &QAction::triggered, this, guarded(&TfrmMain::mnuSaveAsClick));
+    connect(mnuFont, &QAction::triggered, this, guarded(&TfrmMain::mnuFontClick));
+    connect(mnuReturnRight, &QAction::triggered, this,
+            guardedMenuItem(mnuReturnRight, &TfrmMain::mnuReturnRightClick));
+
+    connect(chkCommentColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkCommentColorClick));
+    connect(chkColBold, &QCheckBox::toggled, this, guarded(&TfrmMain::chkColBoldClick));
+    connect(chkColColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkColColorClick));
+    connect(mnuCommentColor, &QAction::triggered, this,
+            guardedMenuItem(mnuCommentColor, &TfrmMain::mnuCommentColorClick));
+    connect(mnuColBold, &QAction::triggered, this,
+            guardedMenuItem(mnuColBold, &TfrmMain::mnuColBoldClick));
+    connect(mnuColColor, &QAction::triggered, this,
+            guardedMenuItem(mnuColColor, &TfrmMain::mnuColColorClick));
+}
+
+std::vector<QWidget*> TfrmMain::PanelControls() const
+{
+    return {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor,
+            chkColBold,     chkColColor,    mmoTabSpace, cmdHelp};
+}
+
+void TfrmMain::MovePanelFocus(QWidget* from, bool forward)
+{
+    const std::vector<QWidget*> controls = PanelControls();
+    const auto count = static_cast<std::ptrdiff_t>(controls.size());
+    const auto at = std::find(controls.begin(), controls.end(), from) - controls.begin();
+    for (std::ptrdiff_t step = 1; step < count; ++step) {
+        const std::ptrdiff_t next = ((at + (forward ? step : -step)) % count + count) % count;
+        QWidget* candidate = controls[static_cast<std::size_t>(next)];
+        if (candidate->isEnabled() && candidate->isVisible()) {
+            candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || watched == mmoTabSpace)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+
+    switch (key->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        MovePanelFocus(widget, true);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        MovePanelFocus(widget, false);
+        return true;
+    case Qt::Key_X:
+        // An access letter works alone where letters are not typed as text.
+        if (plain) {
+            cmdExit->click();
+            return true;
+        }
+        break;
+    case Qt::Key_H:
+        if (plain) {
+            cmdHelp->click();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (HasShiftCtrlOrAlt(key))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::keyPressEvent(QKeyEvent* event)
+{
+    // What reaches the window is Enter that no control took: a check box's or the
+    // tab-width box's. It presses the default button.
+    if (IsEnter(event) && !HasShiftCtrlOrAlt(event)) {
+        cmdConvertClip->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+TfrmMain::TDialogMemory& TfrmMain::MemoryOf(QFileDialog* dialog)
+{
+    return dialog == SaveDialog ? saveMemory_ : openMemory_;
+}
+
+bool TfrmMain::ExecuteFileDialog(QFileDialog* dialog, QString& path)
+{
+    TDialogMemory& memory = MemoryOf(dialog);
+    const QString filter = memory.filter.isEmpty() ? dialog->nameFilters().value(0) : memory.filter;
+    dialog->selectNameFilter(filter);
+    emit dialog->filterSelected(filter);
+    if (memory.path.isEmpty()) {
+        dialog->selectFile(QString());
+    } else {
+        dialog->setDirectory(QFileInfo(memory.path).absolutePath());
+        dialog->selectFile(memory.path);
+    }
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return false;
+    path = dialog->selectedFiles().constFirst();
+    memory.path = path;
+    memory.filter = dialog->selectedNameFilter();
+    return true;
+}
+
+void TfrmMain::ApplyWrapMode()
+{
+    if (mnuReturnRight->isChecked()) {
+        mmoHTML->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        // The fragment's blanks became "&nbsp;", so long lines have almost no
+        // word boundaries; wrapping anywhere keeps the layout fast.
+        mmoHTML->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        mmoHTML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        mmoHTML->setLineWrapMode(QPlainTextEdit::NoWrap);
+        mmoHTML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    mmoHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TfrmMain::cmdExitClick(QObject* Sender)
+{
+    (void)Sender;
+    close();
+}
+
+void TfrmMain::cmdConvertClipClick(QObject* Sender)
+{
+    (void)Sender;
+    const TBusyCursor busy;
+    ConvertClipboard(*conversionHost_);
+}
+
+void TfrmMain::cmdConvertFileClick(QObject* Sender)
+{
+    (void)Sender;
+    struct EndBusy {
+        TQtConversionHost& host;
+        ~EndBusy() { host.EndBusy(); }
+    } const endBusy{*conversionHost_};
+    ConvertFile(*conversionHost_);
+}
+
+void TfrmMain::FormCreate(QObject* Sender)
+{
+    (void)Sender;
+    LoadSettings(*this);
+}
+
+void TfrmMain::FormDestroy(QObject* Sender)
+{
+    (void)Sender;
+    SaveSettings(*this);
+}
+
+void TfrmMain::cmdHelpClick(QObject* Sender)
+{
+    (void)Sender;
+    fdlgHelp = new TfdlgHelp(this);
+    // Released once control is back in the main loop, also when showing fails.
+    struct Release {
+        ~Release()
+        {
+            if (fdlgHelp != nullptr)
+                fdlgHelp->deleteLater();
+            fdlgHelp = nullptr;
+        }
+    } const release;
+    fdlgHelp->exec();
+}
+
+void TfrmMain::chkCommentColorClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuCommentColor->setChecked(chkCommentColor->isChecked());
+}
+
+void TfrmMain::chkColBoldClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuColBold->setChecked(chkColBold->isChecked());
+}
+
+void TfrmMain::chkColColorClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuColColor->setChecked(chkColColor->isChecked());
+}
+
+void TfrmMain::mnuCommentColorClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuCommentColor->setChecked(!mnuCommentColor->isChecked());
+    chkCommentColor->setChecked(mnuCommentColor->isChecked());
+}
+
+void TfrmMain::mnuColBoldClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuColBold->setChecked(!mnuColBold->isChecked());
+    chkColBold->setChecked(mnuColBold->isChecked());
+}
+
+void TfrmMain::mnuColColorClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuColColor->setChecked(!mnuColColor->isChecked());
+    chkColColor->setChecked(mnuColColor->isChecked());
+}
+
+void TfrmMain::mnuSaveAsClick(QObject* Sender)
+{
+    (void)Sender;
+    QString path;
+    if (!ExecuteFileDialog(SaveDialog, path))
+        return;
+    SaveTextToFile(path, QByteArray::fromStdString(mmoHTML->TextBytes()));
+}
+
+void TfrmMain::mnuReturnRightClick(QObject* Sender)
+{
+    (void)Sender;
+    mnuReturnRight->setChecked(!mnuReturnRight->isChecked());
+    ApplyWrapMode();
+}
+
+void TfrmMain::mnuFontClick(QObject* Sender)
+{
+    (void)Sender;
+    TOutputFont font = mmoHTML->OutputFont();
+    if (FontDialog->Execute(font))
+        mmoHTML->SetOutputFont(font);
+}
+
+}  // namespace vintrel

@@ -1,0 +1,123 @@
+#pragma once
+// The main window: the output area above, the panel of options and buttons
+// below, the menu bar and the three dialogs. All live state is held in these
+// controls; the members are public so that the settings steps and the tests
+// reach the controls by their names.
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QWidget;
+
+namespace vintrel {
+
+class TMemo;
+class TOutputMemo;
+class TFontDialog;
+class TfrmMain;
+class TQtConversionHost;
+
+// The main window from the start of its construction to the end of the run.
+extern TfrmMain* frmMain;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Builds the window into frmMain, runs its creation step and shows it.
+    static std::unique_ptr<TfrmMain> Create();
+
+    TfrmMain();
+    ~TfrmMain() override;
+
+    TOutputMemo* mmoHTML = nullptr;
+    QWidget* Panel1 = nullptr;
+    QCheckBox* chkCommentColor = nullptr;
+    QCheckBox* chkColBold = nullptr;
+    QCheckBox* chkColColor = nullptr;
+    QLabel* Label1 = nullptr;
+    TMemo* mmoTabSpace = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdConvertClip = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QMenuBar* MainMenu = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuExeConvertClip = nullptr;
+    QAction* mnuExit = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mnuSaveAs = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QAction* mnuCommentColor = nullptr;
+    QAction* mnuColBold = nullptr;
+    QAction* mnuColColor = nullptr;
+    QAction* mnuReturnRight = nullptr;
+    QAction* N7 = nullptr;
+    QAction* mnuFont = nullptr;
+    QAction* mnuHelp = nullptr;
+    QMenu* mnuShow = nullptr;
+    QFileDialog* SaveDialog = nullptr;
+    TFontDialog* FontDialog = nullptr;
+    QAction* mnuExeConvertFile = nullptr;
+    QPushButton* cmdConvertFile = nullptr;
+    QFileDialog* OpenDialog = nullptr;
+    QAction* N1 = nullptr;
+
+    void cmdExitClick(QObject* Sender);
+    void cmdConvertClipClick(QObject* Sender);
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void cmdHelpClick(QObject* Sender);
+    void chkCommentColorClick(QObject* Sender);
+    void chkColBoldClick(QObject* Sender);
+    void chkColColorClick(QObject* Sender);
+    void mnuCommentColorClick(QObject* Sender);
+    void mnuColBoldClick(QObject* Sender);
+    void mnuColColorClick(QObject* Sender);
+    void mnuSaveAsClick(QObject* Sender);
+    void mnuReturnRightClick(QObject* Sender);
+    void mnuFontClick(QObject* Sender);
+    void cmdConvertFileClick(QObject* Sender);
+
+    // The wrap mode: the check mark of mnuReturnRight shown through the area's
+    // scroll bars and wrapping.
+    void ApplyWrapMode();
+
+    // Shows a file dialog opened on the full path and filter last confirmed with
+    // it in this run; true with the chosen path when the user confirms.
+    bool ExecuteFileDialog(QFileDialog* dialog, QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildLayout();
+    void BuildMenu();
+    void BuildDialogs();
+    void ConnectHandlers();
+    // Arrow keys move among the panel's controls in tab order, never leaving it.
+    void MovePanelFocus(QWidget* from, bool forward);
+    // The panel's focusable controls in tab order.
+    std::vector<QWidget*> PanelControls() const;
+
+    struct TDialogMemory {
+        QString path;
+        QString filter;
+    };
+    TDialogMemory& MemoryOf(QFileDialog* dialog);
+
+    std::unique_ptr<TQtConversionHost> conversionHost_;
+    TDialogMemory openMemory_;
+    TDialogMemory saveMemory_;
+};
+
+}  // namespace vintrel

@@ -1,0 +1,33 @@
+#pragma once
+// The one place a failure reaches the user: a stop box captioned with the
+// application title, one OK button, modal to the whole program. Every handler
+// runs under Guarded() so that no exception ever crosses Qt's event loop.
+
+#include <QString>
+#include <exception>
+#include <utility>
+
+namespace vintrel {
+
+// The text the box shows: the message with "." appended unless it is empty or
+// ends in a character no higher than "." itself.
+QString FailureText(const QString& message);
+
+void ShowFailure(const QString& message);
+void ShowFailure(const std::exception& error);
+
+// Runs f; an error that leaves it is shown and swallowed, so the program goes on
+// with its next event. What f did before the failure stays done.
+template <class F>
+void Guarded(F&& f) noexcept
+{
+    try {
+        std::forward<F>(f)();
+    } catch (const std::exception& error) {
+        ShowFailure(error);
+    } catch (...) {
+        ShowFailure(QString());
+    }
+}
+
+}  // namespace vintrel

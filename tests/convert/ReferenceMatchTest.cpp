@@ -1,0 +1,146 @@
+// The fast converter against the plain reference: both fail alike or both give
+// the same bytes, whatever the bytes, options and tab width text.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "ReferenceConverter.h"
+#include "TestText.h"
+#include "convert/HtmlConverter.h"
+#include "shared/Errors.h"
+
+namespace vintrel {
+namespace {
+
+using testing::Visible;
+
+struct Outcome {
+    bool failed = false;
+    std::string bytes;  // the fragment, or the error message
+};
+
+template <class Convert>
+Outcome Run(Convert convert)
+{
+    try {
+        return {false, convert()};
+    } catch (const EConvertError& e) {
+        return {true, e.what()};
+    }
+}
+
+void ExpectSame(std::string_view text, const TConvertOptions& options)
+{
+    const Outcome fast = Run([&] { return ConvertSourceToHtml(text, options); });
+    const Outcome slow = Run([&] { return reference::ConvertSourceToHtml(text, options); });
+    ASSERT_EQ(fast.failed, slow.failed)
+        << "input \"" << Visible(text) << "\", TabSpace \"" << Visible(options.TabSpace) << "\"";
+    ASSERT_EQ(Visible(fast.bytes), Visible(slow.bytes))
+        << "input \"" << Visible(text) << "\", flags " << options.CommentColor << options.ColBold
+        << options.ColColor << ", TabSpace \"" << Visible(options.TabSpace) << "\"";
+    if (!fast.failed) {
+        ASSERT_EQ(FragmentSize(text, options), fast.bytes.size());
+    }
+}
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : rng_(seed) {}
+
+    // Mostly the bytes the converter treats specially, so that they meet each
+    // other often; the rest uniform over all 256 values.
+    std::string Text()
+    {
+        static constexpr std::string_view kSpecial = "\r\n \t<>&\"'a\x81";
+        const int length = Chance(10) ? Below(400) : Below(40);
+        std::string text;
+        for (int k = 0; k < length; ++k)
+            text += Chance(2) ? kSpecial[static_cast<std::size_t>(Below(kSpecial.size()))]
+                              : static_cast<char>(Below(256));
+        return text;
+    }
+
+    TConvertOptions Options()
+    {
+        return {.CommentColor = Chance(2), .ColBold = Chance(2), .ColColor = Chance(2),
+                .TabSpace = TabSpace()};
+    }
+
+private:
+    // A small width in any of the number forms, or a text that is no number.
+    std::string TabSpace()
+    {
+        std::string blanks(static_cast<std::size_t>(Chance(3) ? Below(3) : 0), ' ');
+        const int value = Below(16) - 3;
+        if (Chance(4))
+            return blanks + Broken();
+        if (Chance(2)) {
+            std::string sign = value < 0 ? "-" : (Chance(3) ? "+" : "");
+            return blanks + sign + (Chance(4) ? "0" : "") + std::to_string(value < 0 ? -value : value);
+        }
+        static constexpr std::array<const char*, 5> kPrefixes = {"$", "x", "X", "0x", "0X"};
+        char hex[16];
+        std::snprintf(hex, sizeof hex, Chance(2) ? "%X" : "%x", static_cast<std::uint32_t>(value));
+        return blanks + kPrefixes[static_cast<std::size_t>(Below(kPrefixes.size()))] + hex;
+    }
+
+    std::string Broken()
+    {
+        static constexpr std::array<const char*, 14> kBroken = {
+            "", " ", "+", "-", "$", "0x", "+-1", "$-1", "2 ", "\t2", "1a", "abc", "100000000000", "$100000000"};
+        if (Chance(3)) {
+            std::string junk;
+            for (int k = Below(4); k >= 0; --k)
+                junk += static_cast<char>(Below(256));
+            return junk;
+        }
+        return kBroken[static_cast<std::size_t>(Below(kBroken.size()))];
+    }
+
+    bool Chance(int oneIn) { return Below(oneIn) == 0; }
+
+    template <class N>
+    int Below(N n)
+    {
+        return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(rng_);
+    }
+
+    std::mt19937 rng_;
+};
+
+TEST(ReferenceMatch, RandomTextsOptionsAndTabWidths)
+{
+    Generator generator(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        const std::string text = generator.Text();
+        ExpectSame(text, generator.Options());
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+// Every byte value at a line start, inside a line, before CR and before LF,
+// under every combination of the flags.
+TEST(ReferenceMatch, EveryByteInEveryPosition)
+{
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const std::string text = {c, 'x', c, '\r', '\n', c, c, '\n', c, '\r', c, '\t', c};
+        for (int flags = 0; flags < 8; ++flags) {
+            const TConvertOptions options = {.CommentColor = (flags & 1) != 0, .ColBold = (flags & 2) != 0,
+                                             .ColColor = (flags & 4) != 0, .TabSpace = "3"};
+            ExpectSame(text, options);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vintrel

@@ -1,0 +1,61 @@
+#include "GuiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QTimer>
+
+namespace vintrel::test {
+
+namespace {
+
+// Polls for modal widgets while action runs (the action's own nested loops
+// keep the timer firing).
+void WhileRunning(const std::function<void()>& action, const std::function<void(QWidget*)>& onModal)
+{
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible())
+            onModal(modal);
+    });
+    timer.start();
+    action();
+    timer.stop();
+}
+
+}  // namespace
+
+std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action)
+{
+    std::vector<SeenBox> seen;
+    WhileRunning(action, [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr)
+            return;
+        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                        box->windowModality()});
+        QAbstractButton* button = box->defaultButton();
+        if (button == nullptr && !box->buttons().isEmpty())
+            button = box->buttons().first();
+        if (button != nullptr)
+            button->click();
+        else
+            box->reject();
+    });
+    return seen;
+}
+
+bool AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& respond)
+{
+    bool answered = false;
+    WhileRunning(action, [&](QWidget* modal) {
+        if (answered)
+            return;
+        answered = true;
+        respond(modal);
+    });
+    return answered;
+}
+
+}  // namespace vintrel::test
