@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -159,6 +160,9 @@ void TfrmMain::BuildLayout()
     cmdConvertClip = makeButton("cmdConvertClip", QStringLiteral("Clip-->Convert-->Clip"), {400, 8, 129, 25});
     cmdConvertClip->setDefault(true);
     cmdHelp = makeButton("cmdHelp", QStringLiteral("Help(&H)"), {328, 8, 65, 52});
+    // The menu bar's "ヘルプ(&H)" owns Alt+H and runs the same command; two owners
+    // would make the key ambiguous and neither would fire.
+    cmdHelp->setShortcut(QKeySequence());
     cmdConvertFile = makeButton("cmdConvertFile", QStringLiteral("File-->Convert-->Clip"), {400, 35, 129, 25});
 
     // The tab cycle: the panel's controls by their order, then the output area.

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace vintrel::test {
@@ -56,6 +57,15 @@ bool AnswerModal(const std::function<void()>& action, const std::function<void(Q
         respond(modal);
     });
     return answered;
+}
+
+bool RunUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 }  // namespace vintrel::test

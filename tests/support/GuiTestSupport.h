@@ -25,4 +25,8 @@ std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action);
 // which must close it. Returns whether one opened.
 bool AnswerModal(const std::function<void()>& action, const std::function<void(QWidget*)>& respond);
 
+// Lets the event loop run until done() holds (a shortcut's animated click lands
+// a moment after the key), for at most a few seconds; returns done().
+bool RunUntil(const std::function<bool()>& done);
+
 }  // namespace vintrel::test

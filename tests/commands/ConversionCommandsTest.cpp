@@ -1,0 +1,253 @@
+// The conversion commands' order and failure table, on a host that records
+// every operation and can be told to fail at any of them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/ConversionCommands.h"
+#include "shared/Errors.h"
+
+namespace vintrel {
+namespace {
+
+class FakeHost : public IConversionHost {
+public:
+    // The system's state.
+    std::optional<std::string> clipboard = std::string("Sub A()\r\n");
+    bool clipboardLocked = false;
+    std::string output = "earlier result\r\n";
+    std::map<std::string, std::string> files;
+    std::size_t capacity = 1000;
+    bool commentColor = true;
+    bool colBold = false;
+    bool colColor = false;
+    std::string tabSpace = "2";
+    std::optional<std::string> dialogChoice;
+
+    std::vector<std::string> log;
+
+    bool ClipboardHasText() override
+    {
+        log.push_back("has-text");
+        return clipboard.has_value();
+    }
+    std::string ClipboardText() override
+    {
+        log.push_back("read-clipboard");
+        if (clipboardLocked)
+            throw EClipboardException("クリップボードを開くことができません");
+        return *clipboard;
+    }
+    void ClearOutput() override
+    {
+        log.push_back("clear");
+        output.clear();
+    }
+    void AppendOutputLine(std::string_view utf8) override
+    {
+        log.push_back("append");
+        if (output.size() + utf8.size() + 2 > capacity)
+            throw EOutOfCapacity("文字列の大きさが メモ の制限を越えました");
+        output.append(utf8);
+        output += "\r\n";
+    }
+    void SelectAllOutputAndCopy() override
+    {
+        log.push_back("copy");
+        clipboard = output;
+    }
+    void LoadOutputFromFile(const std::string& path) override
+    {
+        log.push_back("load");
+        const auto file = files.find(path);
+        if (file == files.end())
+            throw EFOpenError("ファイル " + path + " は開けません");
+        const std::string text = NormaliseLineBreaks(file->second);
+        if (text.size() > capacity)
+            throw EOutOfCapacity("文字列の大きさが メモ の制限を越えました");
+        output = text;
+    }
+    std::size_t OutputCapacity() override { return capacity; }
+    bool CommentColorChecked() override { return commentColor; }
+    bool ColBoldChecked() override { return colBold; }
+    bool ColColorChecked() override { return colColor; }
+    std::string TabSpaceLine() override
+    {
+        log.push_back("tab-space");
+        return tabSpace;
+    }
+    bool ExecuteOpenDialog(std::string& path) override
+    {
+        log.push_back("dialog");
+        if (!dialogChoice)
+            return false;
+        path = *dialogChoice;
+        return true;
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(ClipboardCommand, ConvertsIntoTheAreaAndBackOntoTheClipboard)
+{
+    FakeHost host;
+    host.colBold = true;
+    ConvertClipboard(host);
+    EXPECT_EQ(host.log, (Log{"has-text", "clear", "read-clipboard", "tab-space", "append", "copy"}));
+    EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n\r\n");
+    EXPECT_EQ(host.clipboard, host.output);
+}
+
+TEST(ClipboardCommand, NoTextOnTheClipboardChangesNothing)
+{
+    FakeHost host;
+    host.clipboard.reset();
+    ConvertClipboard(host);
+    EXPECT_EQ(host.log, (Log{"has-text"}));
+    EXPECT_EQ(host.output, "earlier result\r\n");
+}
+
+TEST(ClipboardCommand, EmptyTextGivesOneEmptyLine)
+{
+    FakeHost host;
+    host.clipboard = "";
+    ConvertClipboard(host);
+    EXPECT_EQ(host.output, "\r\n");
+    EXPECT_EQ(host.clipboard, "\r\n");
+}
+
+TEST(ClipboardCommand, SecondRunConvertsTheFragmentItself)
+{
+    FakeHost host;
+    host.clipboard = "a & 'b\r\n";
+    ConvertClipboard(host);
+    ConvertClipboard(host);
+    EXPECT_EQ(host.output,
+              "a&amp;nbsp;&amp;amp;&amp;nbsp;&lt;font&nbsp;color=&quot;#006600&quot;&gt;"
+              "<font color=\"#006600\">'b&lt;/font&gt;&lt;br&gt;</font><br>\r\n<br>\r\n\r\n");
+}
+
+// Each failure ends the command where it stood: the area has been emptied and the
+// clipboard still holds what it held.
+TEST(ClipboardCommand, FailuresLeaveTheAreaEmptyAndTheClipboardUnchanged)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(FakeHost&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"clipboard locked", [](FakeHost& h) { h.clipboardLocked = true; },
+         "クリップボードを開くことができません"},
+        {"tab width no number",
+         [](FakeHost& h) {
+             h.clipboard = "\tx\r\n";
+             h.tabSpace = " abc";
+         },
+         "' abc' は数値ではありません"},
+        {"fragment beyond the area",
+         [](FakeHost& h) {
+             h.clipboard = std::string(300, ' ');
+             h.capacity = 1000;
+         },
+         "文字列の大きさが メモ の制限を越えました"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        c.arrange(host);
+        const auto before = host.clipboard;
+        try {
+            ConvertClipboard(host);
+            ADD_FAILURE() << "no error";
+        } catch (const EVintrelError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        EXPECT_EQ(host.output, "");
+        EXPECT_EQ(host.clipboard, before);
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "copy"), 0);
+    }
+}
+
+TEST(ClipboardCommand, TextWithoutTabsConvertsWhateverTheTabWidth)
+{
+    FakeHost host;
+    host.clipboard = "x\r\n";
+    host.tabSpace = "abc";
+    ConvertClipboard(host);
+    EXPECT_EQ(host.output, "x<br>\r\n\r\n");
+}
+
+TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
+{
+    FakeHost host;
+    host.files["/tmp/a.bas"] = "Sub A()\n  x\rEnd Sub";
+    host.dialogChoice = "/tmp/a.bas";
+    host.colBold = true;
+    ConvertFile(host);
+    EXPECT_EQ(host.log, (Log{"dialog", "clear", "load", "copy", "has-text", "clear", "read-clipboard",
+                             "tab-space", "append", "copy"}));
+    // Lone LF and lone CR became CR LF, so every line has its <br> and can start
+    // in column 1.
+    EXPECT_EQ(host.output,
+              "<b>Sub&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x<br>\r\n<b>End&nbsp;Sub</b>\r\n");
+}
+
+TEST(FileCommand, CancelChangesNothing)
+{
+    FakeHost host;
+    ConvertFile(host);
+    EXPECT_EQ(host.log, (Log{"dialog"}));
+    EXPECT_EQ(host.output, "earlier result\r\n");
+    EXPECT_EQ(host.clipboard, "Sub A()\r\n");
+}
+
+TEST(FileCommand, UnreadableFileLeavesTheAreaEmptyAndTheClipboardUnchanged)
+{
+    FakeHost host;
+    host.dialogChoice = "/gone/file.txt";
+    EXPECT_THROW(ConvertFile(host), EFOpenError);
+    EXPECT_EQ(host.output, "");
+    EXPECT_EQ(host.clipboard, "Sub A()\r\n");
+}
+
+TEST(FileCommand, TabWidthErrorLeavesTheFileTextOnTheClipboard)
+{
+    FakeHost host;
+    host.files["/tmp/t.txt"] = "\tx\ny";
+    host.dialogChoice = "/tmp/t.txt";
+    host.tabSpace = "abc";
+    EXPECT_THROW(ConvertFile(host), EConvertError);
+    EXPECT_EQ(host.output, "");
+    EXPECT_EQ(host.clipboard, "\tx\r\ny");
+}
+
+TEST(LineBreaks, LoneCrAndLoneLfBecomeCrLfAndTheTextEndsAtNul)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"a\r\nb", "a\r\nb"},
+        {"a\nb\n", "a\r\nb\r\n"},
+        {"a\rb\r", "a\r\nb\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {"\r\r\n\n", "\r\n\r\n\r\n"},
+        {std::string("ab\0cd\n", 6), "ab"},
+        {std::string("\0x", 2), ""},
+        // Shift-JIS trail bytes lie above every line-break byte.
+        {"\x83\x5C\r\x82\xA0", "\x83\x5C\r\n\x82\xA0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NormaliseLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+}  // namespace
+}  // namespace vintrel
