@@ -1,9 +1,170 @@
 #include "help/Unit2.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTextOption>
+
+#include "mainwindow/AppSetup.h"
+
 namespace vintrel {
 
 TfdlgHelp* fdlgHelp = nullptr;
 
-TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner) {}
+namespace {
+
+constexpr int kClientWidth = 452;
+constexpr int kClientHeight = 333;
+constexpr int kPanelHeight = 32;
+constexpr QRect kOKButton{185, 3, 80, 25};
+
+constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+
+QFont WindowFont()
+{
+    QFont font(DesignedJapaneseFace());
+    font.setPixelSize(12);
+    return font;
+}
+
+// The resource is a text file whose last line ends in a line break; the area
+// holds the lines themselves, so that break would show as an empty last line.
+QString LoadHelpText()
+{
+    QFile file(QStringLiteral(":/vintrel/help/HelpText.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+bool IsEnterOrEsc(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+           key->key() == Qt::Key_Escape;
+}
+
+bool HasShiftCtrlOrAlt(const QKeyEvent* key)
+{
+    return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+}
+
+}  // namespace
+
+TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
+{
+    setObjectName(QStringLiteral("fdlgHelp"));
+    setWindowTitle(QStringLiteral("HELP"));
+    setWindowModality(Qt::ApplicationModal);
+    setFont(WindowFont());
+    setFixedSize(kClientWidth, kClientHeight);
+
+    mmoHelpContent = new QPlainTextEdit(this);
+    mmoHelpContent->setObjectName(QStringLiteral("mmoHelpContent"));
+    mmoHelpContent->setGeometry(0, 0, kClientWidth, kClientHeight - kPanelHeight);
+    mmoHelpContent->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette palette = mmoHelpContent->palette();
+    palette.setColor(QPalette::All, QPalette::Base, Qt::white);
+    mmoHelpContent->setPalette(palette);
+    mmoHelpContent->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoHelpContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mmoHelpContent->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Japanese prose has no blanks to break at.
+    mmoHelpContent->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mmoHelpContent->setTabChangesFocus(true);
+    mmoHelpContent->setReadOnly(true);
+    // Read-only still lets the caret move and select, so the text can be copied
+    // from the keyboard as well.
+    mmoHelpContent->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                            Qt::TextSelectableByKeyboard);
+    mmoHelpContent->setPlainText(LoadHelpText());
+    mmoHelpContent->installEventFilter(this);
+
+    auto* strip = new QFrame(this);
+    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setFrameStyle(QFrame::NoFrame);
+    strip->setFocusPolicy(Qt::NoFocus);
+    strip->setGeometry(0, kClientHeight - kPanelHeight, kClientWidth, kPanelHeight);
+    Panel1 = strip;
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), Panel1);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(kOKButton);
+    cmdOK->setDefault(true);
+    cmdOK->installEventFilter(this);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOKClick(cmdOK); });
+
+    setTabOrder(mmoHelpContent, cmdOK);
+    mmoHelpContent->setFocus(Qt::OtherFocusReason);
+}
+
+void TfdlgHelp::cmdOKClick(QObject* Sender)
+{
+    (void)Sender;
+    close();
+}
+
+void TfdlgHelp::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Centred at every show request, on the screen of the window active at that
+    // moment; a spontaneous show (restored by the window system) keeps its place.
+    if (event->spontaneous())
+        return;
+    const QWidget* active = QApplication::activeWindow();
+    if (active == this)
+        active = nullptr;
+    QScreen* screen = active != nullptr ? active->screen() : nullptr;
+    if (screen == nullptr && parentWidget() != nullptr)
+        screen = parentWidget()->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->geometry();
+    // Before its first mapping the window system has not told the frame yet; the
+    // active window's frame is the best guess for it.
+    QSize outer = frameGeometry().size();
+    if (outer == size() && active != nullptr)
+        outer += active->frameGeometry().size() - active->geometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+bool TfdlgHelp::eventFilter(QObject* watched, QEvent* event)
+{
+    // Read-only as it is, the text area would still insert composed text that an
+    // input method hands it.
+    if (watched == mmoHelpContent && event->type() == QEvent::InputMethod)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsEnterOrEsc(key))
+        return QDialog::eventFilter(watched, event);
+
+    // The text area keeps Enter and Esc and, being read-only, does nothing with
+    // them; left alone they would reach the dialog and close it.
+    if (watched == mmoHelpContent)
+        return true;
+    // On the button both keys press it, but only without Shift, Ctrl or Alt.
+    if (watched == cmdOK) {
+        if (!HasShiftCtrlOrAlt(key))
+            cmdOK->click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 }  // namespace vintrel

@@ -1,6 +1,15 @@
 #pragma once
+// The help window: the fixed help text in a read-only area and one OK button.
+// Created anew for every opening by the main window's help command and released
+// after it closes, so nothing of one opening carries over to the next.
 
 #include <QDialog>
+
+class QEvent;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
+class QWidget;
 
 namespace vintrel {
 
@@ -9,8 +18,20 @@ class TfdlgHelp : public QDialog {
 
 public:
     explicit TfdlgHelp(QWidget* owner);
+
+    // The controls in tab order; public so that the tests reach them by name.
+    QPlainTextEdit* mmoHelpContent = nullptr;
+    QWidget* Panel1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+
+    void cmdOKClick(QObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// The help window while the help command runs; null otherwise.
 extern TfdlgHelp* fdlgHelp;
 
 }  // namespace vintrel

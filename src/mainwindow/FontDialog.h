@@ -3,10 +3,23 @@
 // since the stored font carries a colour that QFontDialog cannot choose.
 
 #include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <span>
 
 #include "mainwindow/OutputFont.h"
 
+class QComboBox;
+class QFontDialog;
+class QLineEdit;
+class QPushButton;
+
 namespace vintrel {
+
+struct TNamedColor {
+    const char* name;  // UTF-8, as the colour box shows it
+    std::int32_t color;  // TColor
+};
 
 class TFontDialog : public QDialog {
     Q_OBJECT
@@ -16,6 +29,35 @@ public:
 
     // Modal. Opens on font; on OK writes the chosen font into it and returns true.
     bool Execute(TOutputFont& font);
+
+    // The sixteen colours the colour box offers, in its order.
+    static std::span<const TNamedColor> BasicColors();
+
+    // The parts a user works with, for whoever drives the dialog.
+    QFontDialog* FontChooser() const { return chooser_; }
+    QComboBox* WritingSystemBox() const { return writingSystemBox_; }
+    QComboBox* ColorBox() const { return colorBox_; }
+    QPushButton* OkButton() const { return okButton_; }
+    QPushButton* CancelButton() const { return cancelButton_; }
+
+private:
+    void Open(const TOutputFont& font);
+    TOutputFont Confirmed(const TOutputFont& before) const;
+    void FillColorBox(std::int32_t current);
+    void ShowColorInSample();
+
+    QFontDialog* chooser_ = nullptr;
+    QComboBox* writingSystemBox_ = nullptr;
+    QComboBox* colorBox_ = nullptr;
+    QLineEdit* sample_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+
+    // What the dialog showed when it opened, to tell what the user changed.
+    QString openedFamily_;
+    int openedWritingSystem_ = 0;
+    int openedPointSize_ = 0;
+    bool colorPicked_ = false;
 };
 
 }  // namespace vintrel

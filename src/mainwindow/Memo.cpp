@@ -20,8 +20,8 @@ namespace {
 // memo's text is once the user has edited it.
 std::string WithCrLf(QString text)
 {
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text.toStdString();
 }
@@ -92,8 +92,11 @@ void TOutputMemo::SetText(std::string utf8)
 {
     if (utf8.size() > kCapacity)
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    // The document would keep each CR as a character of its line.
+    QString shown = QString::fromStdString(utf8);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     settingText_ = true;
-    setPlainText(QString::fromStdString(utf8));
+    setPlainText(shown);
     settingText_ = false;
     exact_ = std::move(utf8);
     exactValid_ = true;

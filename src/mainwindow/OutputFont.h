@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QString>
 #include <cstdint>
@@ -15,6 +16,11 @@ enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // clWindowText: the system's colour for window text.
 inline constexpr std::int32_t kClWindowText = static_cast<std::int32_t>(0x80000008u);
+
+// Windows character-set numbers (lfCharSet).
+inline constexpr std::int32_t kAnsiCharset = 0;
+inline constexpr std::int32_t kDefaultCharset = 1;
+inline constexpr std::int32_t kSymbolCharset = 2;
 inline constexpr std::int32_t kShiftJisCharset = 128;
 
 struct TOutputFont {
@@ -34,14 +40,39 @@ struct TOutputFont {
     // Points: minus MulDiv(Height, 72, dpi), halves rounded away from zero.
     std::int32_t Size(int logicalDpi) const;
 
+    // The Qt pixel size that draws Height: a character height as it is, a cell
+    // height by the face's own ascent and descent.
+    int PixelSize() const;
+
     QFont ToQFont() const;
     // Explicit colours as stored; system colours from the palette.
     QColor TextColor(const QPalette& palette) const;
+
+    // The LOGFONT height (negative: character height) of a font Qt chose, sized
+    // either in pixels or in points at logicalDpi.
+    static std::int32_t HeightOf(const QFont& font, int logicalDpi);
 
     bool operator==(const TOutputFont&) const = default;
 };
 
 // Multiplies, then divides, rounding to nearest with halves away from zero.
+// Like the Windows call, gives -1 for a zero denominator or a result beyond
+// +-2147483647.
 std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator);
+
+// A TColor value as Qt draws it; system colours come from palette, unknown
+// ones as the palette's text colour.
+QColor ColorFromTColor(std::int32_t color, const QPalette& palette);
+
+bool IsSystemColor(std::int32_t color);
+
+// The vertical logical resolution of the primary screen (96 without one).
+int ScreenPixelsPerInch();
+
+// Between Qt's writing systems and Windows character sets. Scripts without a
+// character set of their own give DEFAULT_CHARSET; character sets Qt has no
+// writing system for (Turkish, Baltic, East European) read as Latin.
+std::int32_t CharsetFromWritingSystem(QFontDatabase::WritingSystem system);
+QFontDatabase::WritingSystem WritingSystemFromCharset(std::int32_t charset);
 
 }  // namespace vintrel

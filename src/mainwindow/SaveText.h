@@ -4,11 +4,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class QFileDevice;
 
 namespace vintrel {
 
 // Throws EFCreateError when the file cannot be created, EWriteError when not
 // every byte reaches it; an existing file is then left exactly as it was.
 void SaveTextToFile(const QString& path, const QByteArray& bytes);
+
+// How the bytes reach the opened file: one call per piece, returning how many
+// bytes were stored (-1 on an error). The plain save hands them to the file.
+using TWriteBytes = std::function<qint64(QFileDevice& file, const char* data, qint64 size)>;
+
+// The same save with the pieces written through write.
+void SaveTextToFile(const QString& path, const QByteArray& bytes, const TWriteBytes& write);
 
 }  // namespace vintrel

@@ -240,10 +240,12 @@ void TfrmMain::BuildDialogs()
     SaveDialog->setFileMode(QFileDialog::AnyFile);
     SaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
 
+    // No default suffix here: Qt would append it to every dotless name, so that
+    // an existing file without a dot could not be opened.
     OpenDialog = makeFileDialog(
         "OpenDialog",
         {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*.*)")},
-        QStringLiteral("txt"));
+        QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
 
@@ -454,7 +456,11 @@ void TfrmMain::cmdHelpClick(QObject* Sender)
             fdlgHelp = nullptr;
         }
     } const release;
+    QWidget* const activeBefore = QApplication::activeWindow();
     fdlgHelp->exec();
+    // Hand activation back where no window manager does it.
+    if (activeBefore != nullptr && QApplication::activeWindow() == fdlgHelp)
+        activeBefore->activateWindow();
 }
 
 void TfrmMain::chkCommentColorClick(QObject* Sender)

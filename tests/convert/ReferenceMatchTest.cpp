@@ -125,6 +125,25 @@ TEST(ReferenceMatch, RandomTextsOptionsAndTabWidths)
     }
 }
 
+// Long enough that the output passes through many buffer loads, and tabs wide
+// enough to be written in several pieces, also right at the block edges.
+TEST(ReferenceMatch, LongTextsAndWideTabs)
+{
+    Generator generator(7);
+    std::string text;
+    while (text.size() < 300000)
+        text += generator.Text();
+    for (const char* width : {"2", "255", "256", "257", "3000"}) {
+        const TConvertOptions options = {.CommentColor = true, .ColBold = true, .ColColor = false,
+                                         .TabSpace = width};
+        ExpectSame(text, options);
+        ExpectSame(std::string(63, 'x') + "\t\t" + std::string(62, ' ') + "\t", options);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    ExpectSame("\t" + text.substr(0, 5000) + "\t", {.TabSpace = "100000"});
+}
+
 // Every byte value at a line start, inside a line, before CR and before LF,
 // under every combination of the flags.
 TEST(ReferenceMatch, EveryByteInEveryPosition)

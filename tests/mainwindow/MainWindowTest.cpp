@@ -34,11 +34,17 @@ protected:
 
     void TearDown() override
     {
-        window.reset();
+        // The destruction step saves the settings (into the test's own folder) and
+        // may report what it cannot save; such boxes are not this test's concern.
+        test::CollectMessageBoxes([&] { window.reset(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QWidget* Focused() const { return QApplication::focusWidget(); }
+    QWidget* Focused() const
+    {
+        return QApplication::activeWindow() == window.get() ? QApplication::focusWidget()
+                                                             : window->focusWidget();
+    }
 
     // Presses key on whatever has the focus, as the user would.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -1,0 +1,107 @@
+#include "settings/SettingsStore.h"
+
+#include <QSettings>
+#include <QVariant>
+#include <string>
+
+#include "shared/Errors.h"
+#include "shared/IntegerSyntax.h"
+#include "shared/Messages.h"
+
+namespace vintrel {
+
+namespace {
+
+std::unique_ptr<QSettings> OpenSettings()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Oskaby"), QStringLiteral("Vintrel"));
+}
+
+QString KeyOf(const QString& section, const QString& name)
+{
+    return section + u'/' + name;
+}
+
+[[noreturn]] void Fail(std::string_view pattern, const QString& name)
+{
+    throw ERegistryException(msg::Format(pattern, name.toStdString()));
+}
+
+}  // namespace
+
+std::int32_t ISettingsStore::ReadInteger(const QString& section, const QString& name, std::int32_t fallback)
+{
+    const QString text = ReadString(section, name, QString());
+    if (text.isEmpty())
+        return fallback;
+    return StrToIntDef(text.toStdString(), fallback);
+}
+
+void ISettingsStore::WriteInteger(const QString& section, const QString& name, std::int32_t value)
+{
+    WriteString(section, name, QString::number(value));
+}
+
+QSettingsStore::QSettingsStore() : settings_(OpenSettings())
+{
+    // An unreadable store is not reported here; the reads then find nothing and
+    // Close() tells whether the writes were lost.
+    unreadableAtOpen_ = settings_->status() == QSettings::AccessError;
+}
+
+QSettingsStore::~QSettingsStore() = default;
+
+QString QSettingsStore::ReadString(const QString& section, const QString& name, const QString& fallback)
+{
+    const QString key = KeyOf(section, name);
+    if (!settings_->contains(key))
+        return fallback;
+    const QVariant value = settings_->value(key);
+    // Present but handed back as nothing: "@Invalid()", or a "@Variant(...)"
+    // that does not decode.
+    if (!value.isValid())
+        Fail(msg::kCannotGetValue, name);
+    // Byte arrays, lists ("1, 2" unquoted), decoded variants of other types, or
+    // in the registry anything but REG_SZ and REG_EXPAND_SZ.
+    if (value.typeId() != QMetaType::QString)
+        Fail(msg::kInvalidDataType, name);
+    return value.toString();
+}
+
+void QSettingsStore::WriteString(const QString& section, const QString& name, const QString& text)
+{
+    const QString key = KeyOf(section, name);
+    // A value that already holds this text is left alone, so a store that cannot
+    // be written loses nothing, and reports nothing, as long as nothing changed.
+    if (const QVariant current = settings_->value(key);
+        current.typeId() == QMetaType::QString && current.toString() == text)
+        return;
+    const bool failedBefore = settings_->status() == QSettings::AccessError;
+    settings_->setValue(key, text);
+    // The registry refuses at once; a file refuses only when it is written out.
+    if (!failedBefore && settings_->status() == QSettings::AccessError)
+        Fail(msg::kCannotSetValue, name);
+    if (firstWritten_.isEmpty())
+        firstWritten_ = name;
+}
+
+void QSettingsStore::Close()
+{
+    if (!settings_)
+        return;
+    settings_->sync();
+    bool lost = settings_->status() == QSettings::AccessError;
+    settings_.reset();
+    if (firstWritten_.isEmpty())
+        return;
+    if (lost && unreadableAtOpen_) {
+        // The status only repeats what went wrong at the opening. Writes that did
+        // not get through stay held back, and a fresh opening tries them again.
+        lost = OpenSettings()->status() == QSettings::AccessError;
+    }
+    if (lost)
+        Fail(msg::kCannotSetValue, firstWritten_);
+}
+
+}  // namespace vintrel

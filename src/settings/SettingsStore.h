@@ -1,0 +1,60 @@
+#pragma once
+// The per-user store of the settings: named values in sections, every value kept
+// as text, integers as their decimal text. Its failures are ERegistryException.
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QSettings;
+
+namespace vintrel {
+
+class ISettingsStore {
+public:
+    virtual ~ISettingsStore() = default;
+
+    // The fallback when the section or the value is missing, else the stored text
+    // (an empty one included). Throws "'name' のデータ型が不正です" for a value that is
+    // not text and "'name' の取得に失敗しました" for one that is there but cannot be
+    // fetched.
+    virtual QString ReadString(const QString& section, const QString& name, const QString& fallback) = 0;
+    // Stores text, replacing whatever the name held before, of any type. Throws
+    // "'name' の設定に失敗しました" when the store refuses it.
+    virtual void WriteString(const QString& section, const QString& name, const QString& text) = 0;
+
+    // As ReadString; an empty text, and a text that is no number by the integer
+    // syntax, give the fallback too.
+    std::int32_t ReadInteger(const QString& section, const QString& name, std::int32_t fallback);
+    // Stores the number as "%d" prints it.
+    void WriteInteger(const QString& section, const QString& name, std::int32_t value);
+};
+
+// The program's own store: organisation "Oskaby", application "Vintrel", for the
+// user, in the platform's native form (the registry key
+// HKEY_CURRENT_USER\Software\Oskaby\Vintrel on Windows, Oskaby/Vintrel.conf in
+// the configuration folder elsewhere). Opened by construction; a store that
+// cannot be opened is not reported.
+class QSettingsStore final : public ISettingsStore {
+public:
+    QSettingsStore();
+    // Closes without a report: an error already on its way is the one shown.
+    ~QSettingsStore() override;
+    QSettingsStore(const QSettingsStore&) = delete;
+    QSettingsStore& operator=(const QSettingsStore&) = delete;
+
+    QString ReadString(const QString& section, const QString& name, const QString& fallback) override;
+    void WriteString(const QString& section, const QString& name, const QString& text) override;
+
+    // Closes the store. Writes may be held back until here; when they do not
+    // reach the store, throws "'name' の設定に失敗しました" naming the first value
+    // written since opening.
+    void Close();
+
+private:
+    std::unique_ptr<QSettings> settings_;
+    bool unreadableAtOpen_ = false;
+    QString firstWritten_;
+};
+
+}  // namespace vintrel

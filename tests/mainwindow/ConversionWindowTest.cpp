@@ -1,0 +1,319 @@
+// The conversion commands through the real window and Qt's clipboard, and the
+// failure path's box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "mainwindow/ConversionHost.h"
+#include "mainwindow/Memo.h"
+#include "mainwindow/Unit1.h"
+#include "shared/FailurePath.h"
+
+namespace vintrel {
+namespace {
+
+QString Clipboard()
+{
+    return QApplication::clipboard()->text();
+}
+
+void SetClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+}
+
+class ConversionWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<TfrmMain>();
+        window->show();
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    void TearDown() override
+    {
+        // The destruction step saves the settings (into the test's own folder) and
+        // may report what it cannot save; such boxes are not this test's concern.
+        test::CollectMessageBoxes([&] { window.reset(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString WriteFile(const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Runs the file command, choosing path in its open dialog; returns the
+    // message boxes it showed.
+    std::vector<test::SeenBox> ConvertFile(const QString& path)
+    {
+        std::vector<test::SeenBox> boxes;
+        const bool asked = test::AnswerModal(
+            [&] { boxes = test::CollectMessageBoxes([&] { window->cmdConvertFile->click(); }); },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                // Typed as the user would; selectFile() depends on the dialog's
+                // file model having read the folder.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(path);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        EXPECT_TRUE(asked);
+        return boxes;
+    }
+
+    std::vector<test::SeenBox> ConvertClipboard()
+    {
+        return test::CollectMessageBoxes([&] { window->cmdConvertClip->click(); });
+    }
+
+    std::string Area() const { return window->mmoHTML->TextBytes(); }
+
+    std::unique_ptr<TfrmMain> window;
+    QTemporaryDir dir;
+};
+
+TEST_F(ConversionWindowTest, ClipboardCodeBecomesTheFragmentInTheAreaAndOnTheClipboard)
+{
+    window->chkColBold->setChecked(true);
+    SetClipboard(QStringLiteral("Sub Test()\r\n\tMsgBox \"日本語\" ' 挨拶\r\nEnd Sub\r\n"));
+    EXPECT_TRUE(ConvertClipboard().empty());
+    const std::string expected =
+        "<b>Sub&nbsp;Test()</b><br>\r\n"
+        "&nbsp;&nbsp;MsgBox&nbsp;&quot;日本語&quot;&nbsp;<font color=\"#006600\">'&nbsp;挨拶</font><br>\r\n"
+        "<b>End&nbsp;Sub</b><br>\r\n\r\n";
+    EXPECT_EQ(Area(), expected);
+    EXPECT_EQ(Clipboard().toStdString(), expected);
+    // The whole area stays selected.
+    EXPECT_EQ(window->mmoHTML->textCursor().selectedText().size(),
+              window->mmoHTML->document()->characterCount() - 1);
+}
+
+TEST_F(ConversionWindowTest, AClipboardWithoutTextChangesNothing)
+{
+    window->mmoHTML->SetText("kept\r\n");
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QApplication::clipboard()->setMimeData(picture);
+    EXPECT_TRUE(ConvertClipboard().empty());
+    EXPECT_EQ(Area(), "kept\r\n");
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>x</b>"));
+    QApplication::clipboard()->setMimeData(rich);
+    EXPECT_TRUE(ConvertClipboard().empty());
+    EXPECT_EQ(Area(), "kept\r\n");
+}
+
+TEST_F(ConversionWindowTest, EmptyTextGivesOneEmptyLineAndTheSecondPressConvertsTheFragment)
+{
+    SetClipboard(QString());
+    ConvertClipboard();
+    EXPECT_EQ(Area(), "\r\n");
+    EXPECT_EQ(Clipboard(), QStringLiteral("\r\n"));
+
+    SetClipboard(QStringLiteral("a<b>\r\n"));
+    ConvertClipboard();
+    EXPECT_EQ(Area(), "a&lt;b&gt;<br>\r\n\r\n");
+    ConvertClipboard();
+    EXPECT_EQ(Area(), "a&amp;lt;b&amp;gt;&lt;br&gt;<br>\r\n<br>\r\n\r\n");
+    EXPECT_EQ(Clipboard().toStdString(), Area());
+}
+
+// Characters the editor would rewrite still reach the clipboard exactly as
+// converted, until the user edits the area.
+TEST_F(ConversionWindowTest, TheUneditedResultIsCopiedByteForByte)
+{
+    const QString source = QStringLiteral("a\u2028b\u2029c\u00A0d\re\nf");
+    SetClipboard(source + QChar(u'\0') + QStringLiteral("after the NUL"));
+    ConvertClipboard();
+    const std::string expected = "a\u2028b\u2029c\u00A0d<br>\r\nef\r\n";
+    EXPECT_EQ(Area(), expected);
+    EXPECT_EQ(Clipboard().toStdString(), expected);
+
+    // Ctrl+C of the whole area gives the same.
+    window->mmoHTML->selectAll();
+    window->mmoHTML->copy();
+    EXPECT_EQ(Clipboard().toStdString(), expected);
+
+    // Once edited, the area's own text with CR LF line breaks.
+    window->mmoHTML->SetText("x<br>\r\n");
+    window->mmoHTML->moveCursor(QTextCursor::End);
+    QTest::keyClicks(window->mmoHTML, QStringLiteral("yz"));
+    EXPECT_EQ(Area(), "x<br>\r\nyz");
+    window->mmoHTML->SelectAllAndCopy();
+    EXPECT_EQ(Clipboard(), QStringLiteral("x<br>\r\nyz"));
+}
+
+TEST_F(ConversionWindowTest, TabWidthErrorShowsTheMessageAndLeavesTheSourceOnTheClipboard)
+{
+    window->mmoHTML->SetText("old\r\n");
+    window->mmoTabSpace->setPlainText(QStringLiteral("abc"));
+    SetClipboard(QStringLiteral("\tx\r\n"));
+    const auto boxes = ConvertClipboard();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("'abc' は数値ではありません."));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Vintrel"));
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(boxes[0].modality, Qt::ApplicationModal);
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("\tx\r\n"));
+
+    // Corrected, the clipboard button converts the same text.
+    window->mmoTabSpace->setPlainText(QStringLiteral("3"));
+    EXPECT_TRUE(ConvertClipboard().empty());
+    EXPECT_EQ(Area(), "&nbsp;&nbsp;&nbsp;x<br>\r\n\r\n");
+}
+
+TEST_F(ConversionWindowTest, FilesOfEveryLineEndAndEncodingConvertAlike)
+{
+    window->chkColBold->setChecked(true);
+    // The last line has no CR, so it ends in no <br>; the area adds its CR LF.
+    const std::string expected = "<b>Sub&nbsp;日本()</b><br>\r\n&nbsp;x<br>\r\n<b>End</b>\r\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"crlf.txt", "Sub \xE6\x97\xA5\xE6\x9C\xAC()\r\n x\r\nEnd"},
+        {"lf.txt", "Sub \xE6\x97\xA5\xE6\x9C\xAC()\n x\nEnd"},
+        {"cr.txt", "Sub \xE6\x97\xA5\xE6\x9C\xAC()\r x\rEnd"},
+        {"bom.txt", "\xEF\xBB\xBFSub \xE6\x97\xA5\xE6\x9C\xAC()\r\n x\r\nEnd"},
+        {"sjis.bas", "Sub \x93\xFA\x96\x7B()\r\n x\r\nEnd"},
+        {"nul.txt", QByteArray("Sub \xE6\x97\xA5\xE6\x9C\xAC()\n x\nEnd\0 hidden\n", 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto boxes = ConvertFile(WriteFile(c.name, c.bytes));
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Area(), expected);
+        EXPECT_EQ(Clipboard().toStdString(), expected);
+    }
+}
+
+TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchanged)
+{
+    SetClipboard(QStringLiteral("before"));
+    window->mmoHTML->SetText("old\r\n");
+
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    QDir().mkdir(folder);
+    // The dialog accepts only existing files, so a file gone by the time it is read
+    // is reached through the command's host directly.
+    TQtConversionHost host(*window);
+    for (const QString& path : {folder, dir.filePath(QStringLiteral("gone.txt"))}) {
+        SCOPED_TRACE(path.toStdString());
+        window->mmoHTML->SetText("old\r\n");
+        const auto boxes = test::CollectMessageBoxes([&] {
+            Guarded([&] {
+                host.ClearOutput();
+                host.LoadOutputFromFile(path.toStdString());
+            });
+        });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("ファイル %1 は開けません.").arg(path));
+        EXPECT_EQ(Area(), "");
+        EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+    }
+
+    // A tab in the file with no number in the tab-width box: the file's text
+    // stays on the clipboard, with CR LF, for a second try.
+    window->mmoTabSpace->setPlainText(QString());
+    const auto boxes = ConvertFile(WriteFile("tab.txt", "\tx\ny"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("'' は数値ではありません."));
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("\tx\r\ny"));
+}
+
+TEST_F(ConversionWindowTest, CancellingTheOpenDialogChangesNothing)
+{
+    SetClipboard(QStringLiteral("before"));
+    window->mmoHTML->SetText("old\r\n");
+    EXPECT_TRUE(test::AnswerModal([&] { window->cmdConvertFile->click(); },
+                                  [](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); }));
+    EXPECT_EQ(Area(), "old\r\n");
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+}
+
+TEST_F(ConversionWindowTest, TheOpenDialogReopensOnTheLastConfirmedFileAndFilter)
+{
+    const QString first = WriteFile("first.txt", "a\r\n");
+    ConvertFile(first);
+    QString seenFile;
+    QString seenFilter;
+    test::AnswerModal([&] { window->cmdConvertFile->click(); },
+                      [&](QWidget* modal) {
+                          auto* dialog = static_cast<QFileDialog*>(modal);
+                          seenFile = dialog->selectedFiles().value(0);
+                          seenFilter = dialog->selectedNameFilter();
+                          dialog->reject();
+                      });
+    EXPECT_EQ(seenFile, first);
+    EXPECT_EQ(seenFilter, QStringLiteral("テキストファイル (*.txt)"));
+}
+
+TEST_F(ConversionWindowTest, TheAllFilesFilterShowsNamesWithoutADot)
+{
+    const QString dotless = WriteFile("Makefile", "all:\n");
+    QStringList patterns;
+    const bool asked = test::AnswerModal(
+        [&] { test::CollectMessageBoxes([&] { window->cmdConvertFile->click(); }); },
+        [&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            dialog->selectNameFilter(QStringLiteral("すべてのファイル (*.*)"));
+            emit dialog->filterSelected(dialog->selectedNameFilter());
+            if (auto* model = dialog->findChild<QFileSystemModel*>())
+                patterns = model->nameFilters();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Makefile"));
+            dialog->setDirectory(dir.path());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(QDir::match(patterns, QStringLiteral("Makefile"))) << patterns.join(u' ').toStdString();
+    EXPECT_EQ(Area(), "all:<br>\r\n\r\n");
+}
+
+TEST(FailureText, AppendsAFullStopUnlessTheTextEndsInACharacterUpToIt)
+{
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("ストリームへの書き込みエラー"), QStringLiteral("ストリームへの書き込みエラー.")},
+        {QStringLiteral("done."), QStringLiteral("done.")},
+        {QStringLiteral("a-"), QStringLiteral("a-")},
+        {QStringLiteral("a "), QStringLiteral("a ")},
+        {QStringLiteral("a/"), QStringLiteral("a/.")},
+        {QStringLiteral("x"), QStringLiteral("x.")},
+        {QStringLiteral("絵文字😀"), QStringLiteral("絵文字😀.")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureText(c.in), c.out) << c.in.toStdString();
+}
+
+}  // namespace
+}  // namespace vintrel
