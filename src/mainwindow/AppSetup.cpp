@@ -61,10 +61,12 @@ void SetUpApplication(QApplication& app)
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     LoadJapaneseTranslations(app);
 
+    // Faces whose half-width characters are half the height come first: the
+    // layout, the help text's rules of 70 "=" and its columns were drawn to them.
     SubstituteIfMissing(DesignedJapaneseFace(),
-                        {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                        {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
                          QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                         QStringLiteral("Droid Sans Fallback")});
+                         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
     SubstituteIfMissing(DesignedButtonFace(),
                         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                          QStringLiteral("Noto Sans")});
