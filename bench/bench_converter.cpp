@@ -5,6 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -52,12 +56,14 @@ private:
 
     void Procedure(std::string& out)
     {
-        static constexpr std::array<const char*, 4> kHeads = {
-            "Public Function Calc", "Private Sub Update", "Public Sub Export", "Private Function Find"};
+        static constexpr std::array<const char*, 4> kFunctions = {
+            "Public Function Calc", "Private Function Find", "Public Function Is", "Function Get"};
+        static constexpr std::array<const char*, 4> kSubs = {
+            "Private Sub Update", "Public Sub Export", "Sub Load", "Private Sub cmd"};
         const bool isFunction = Pick(2) == 0;
         out += "' " + Comment() + "\r\n";
-        out += std::string(kHeads[Pick(kHeads.size())]) + Name() + "(ByVal rowIndex As Long, ByRef target As String)" +
-               (isFunction ? " As Boolean" : "") + "\r\n";
+        out += std::string(isFunction ? PickOf(kFunctions) : PickOf(kSubs)) + Name() +
+               "(ByVal rowIndex As Long, ByRef target As String)" + (isFunction ? " As Boolean" : "") + "\r\n";
         Line(out, 1, "Dim i As Long, total As Currency");
         Line(out, 1, "Dim rs As DAO.Recordset ' " + Comment());
         Line(out, 1, "");
@@ -125,23 +131,29 @@ private:
         static constexpr std::array<const char*, 6> kComments = {
             "売上データを月ごとに集計する", "TODO: handle the empty recordset", "顧客コードが空の行は読み飛ばす",
             "Returns True when the row was written", "税込み金額 (10% / 8%) を計算", "don't touch: used by Form1"};
-        return kComments[Pick(kComments.size())];
+        return PickOf(kComments);
     }
 
     std::string Japanese()
     {
         static constexpr std::array<const char*, 4> kTexts = {"処理が完了しました", "該当するデータがありません",
                                                               "ファイルを保存しますか？", "エラーが発生しました"};
-        return kTexts[Pick(kTexts.size())];
+        return PickOf(kTexts);
     }
 
     std::string Name()
     {
         static constexpr std::array<const char*, 6> kNames = {"Total", "Customer", "Invoice", "Row", "Sheet", "Order"};
-        return kNames[Pick(kNames.size())];
+        return PickOf(kNames);
     }
 
-    std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+    template <std::size_t N>
+    const char* PickOf(const std::array<const char*, N>& items)
+    {
+        return items[static_cast<std::size_t>(Pick(static_cast<int>(N)))];
+    }
 
     std::mt19937 rng_;
     bool useTabs_ = false;
@@ -216,6 +228,42 @@ BENCHMARK(BM_Convert)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The memcpy is the floor only when both buffers get pages of the same kind.
+// By default every large buffer comes straight from the system and goes back
+// to it when freed, so both land in fresh pages that the first write faults
+// in (glibc would otherwise raise its mmap threshold after the first free and
+// recycle mapped pages for one buffer and not the other). With --warm-pages
+// both reuse pages that stay mapped, which leaves the page faults out.
+void ChoosePages(int& argc, char** argv)
+{
+    bool warm = false;
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        if (std::string_view(argv[k]) == "--warm-pages")
+            warm = true;
+        else
+            argv[kept++] = argv[k];
+    }
+    argc = kept;
+#if defined(__GLIBC__)
+    if (warm) {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    } else {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    }
+#endif
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    ChoosePages(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

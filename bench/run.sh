@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds the optimised converter benchmark and prints its figures. The bars on
-# the 10 MB corpus: x_memcpy at most 2 (aim 1.3), ref_speedup at least 3.
+# Builds the optimised converter benchmark and prints its figures, first with
+# fresh pages for the result and the memcpy alike (the measure the bars are set
+# on: on the 10 MB corpus x_memcpy at most 2, ref_speedup at least 3), then with
+# warm pages, which leaves the page faults out. Extra arguments go to both runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset release >/dev/null
 cmake --build --preset release --target bench_converter
-exec "$root/build/release/bench/bench_converter" "$@"
+bench="$root/build/release/bench/bench_converter"
+echo "== fresh pages"
+"$bench" "$@"
+echo "== warm pages"
+"$bench" --warm-pages "$@"

@@ -13,6 +13,7 @@
 #include <QTextOption>
 
 #include "mainwindow/AppSetup.h"
+#include "shared/Keys.h"
 
 namespace vintrel {
 
@@ -51,13 +52,7 @@ QString LoadHelpText()
 
 bool IsEnterOrEsc(const QKeyEvent* key)
 {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-           key->key() == Qt::Key_Escape;
-}
-
-bool HasShiftCtrlOrAlt(const QKeyEvent* key)
-{
-    return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
+    return IsEnter(key) || key->key() == Qt::Key_Escape;
 }
 
 }  // namespace

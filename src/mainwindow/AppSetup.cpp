@@ -71,7 +71,10 @@ void SetUpApplication(QApplication& app)
                         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                          QStringLiteral("Noto Sans")});
 
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/vintrel/vintrel.svg")));
+    // The drawn 32 x 32 picture wins at its own size; the SVG serves every other.
+    QIcon icon(QStringLiteral(":/vintrel/vintrel.svg"));
+    icon.addFile(QStringLiteral(":/vintrel/vintrel-32.png"));
+    QApplication::setWindowIcon(icon);
 }
 
 }  // namespace vintrel

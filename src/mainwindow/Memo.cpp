@@ -36,6 +36,32 @@ bool EndsWithLineBreak(const std::string& text)
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    ShowSelection(false);
+}
+
+void TMemo::focusInEvent(QFocusEvent* event)
+{
+    ShowSelection(true);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void TMemo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    ShowSelection(false);
+}
+
+void TMemo::ShowSelection(bool shown)
+{
+    QPalette colours = palette();
+    const QPalette standard = QApplication::palette(this);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Highlight,
+                         shown ? standard.color(group, QPalette::Highlight) : colours.color(group, QPalette::Base));
+        colours.setColor(group, QPalette::HighlightedText,
+                         shown ? standard.color(group, QPalette::HighlightedText) : colours.color(group, QPalette::Text));
+    }
+    setPalette(colours);
 }
 
 QString TMemo::FirstLine() const
@@ -140,6 +166,7 @@ void TOutputMemo::ApplyFont()
     QPalette colours = palette();
     colours.setColor(QPalette::Text, font_.TextColor(QApplication::palette(this)));
     setPalette(colours);
+    ShowSelection(hasFocus());
 }
 
 }  // namespace vintrel

@@ -27,6 +27,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A memo shows its selection only while it has the focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void ShowSelection(bool shown);
 };
 
 // The output area. A conversion's result can hold characters that the editor's

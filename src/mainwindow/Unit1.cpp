@@ -25,6 +25,7 @@
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
 #include "shared/FailurePath.h"
+#include "shared/Keys.h"
 
 namespace vintrel {
 
@@ -47,16 +48,6 @@ QFont ButtonFont()
     font.setPixelSize(12);
     font.setBold(true);
     return font;
-}
-
-bool IsEnter(const QKeyEvent* key)
-{
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
-bool HasShiftCtrlOrAlt(const QKeyEvent* key)
-{
-    return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0;
 }
 
 // A classic "all files" pattern, "*.*", also names files without a dot; Qt's

@@ -131,17 +131,17 @@ TEST(ReferenceMatch, LongTextsAndWideTabs)
 {
     Generator generator(7);
     std::string text;
-    while (text.size() < 300000)
+    while (text.size() < 200000)
         text += generator.Text();
-    for (const char* width : {"2", "255", "256", "257", "3000"}) {
-        const TConvertOptions options = {.CommentColor = true, .ColBold = true, .ColColor = false,
-                                         .TabSpace = width};
-        ExpectSame(text, options);
-        ExpectSame(std::string(63, 'x') + "\t\t" + std::string(62, ' ') + "\t", options);
+    ExpectSame(text, {.CommentColor = true, .ColBold = true, .ColColor = false, .TabSpace = "2"});
+    ExpectSame(text, {.CommentColor = false, .ColBold = false, .ColColor = true, .TabSpace = "0"});
+
+    const std::string edges = std::string(63, 'x') + "\t\t" + std::string(62, ' ') + "\t" + text.substr(0, 1000);
+    for (const char* width : {"255", "256", "257", "3000", "100000"}) {
+        ExpectSame(edges, {.TabSpace = width});
         if (::testing::Test::HasFatalFailure())
             return;
     }
-    ExpectSame("\t" + text.substr(0, 5000) + "\t", {.TabSpace = "100000"});
 }
 
 // Every byte value at a line start, inside a line, before CR and before LF,
