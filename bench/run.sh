@@ -7,9 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_converter
+cmake --build --preset release --target bench_converter bench_clipboard
 bench="$root/build/release/bench/bench_converter"
 echo "== fresh pages"
 "$bench" "$@"
 echo "== warm pages"
 "$bench" --warm-pages "$@"
+echo "== clipboard command on the window (offscreen), against a bare setPlainText"
+"$root/build/release/bench/bench_clipboard"

@@ -48,7 +48,7 @@ struct Invocation {
     std::string problem;               // what was wrong, for BadUsage
 };
 
-Invocation BadUsage(std::string problem)
+Invocation UsageError(std::string problem)
 {
     Invocation invocation;
     invocation.action = Invocation::Action::BadUsage;
@@ -79,17 +79,17 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.options.ColColor = true;
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
-                    return BadUsage("--tab-space の後に TEXT がありません");
+                    return UsageError("--tab-space の後に TEXT がありません");
                 invocation.options.TabSpace = args[k];
             } else if (arg == "--"sv) {
                 optionsEnded = true;
             } else {
-                return BadUsage("不明なオプション " + std::string(arg));
+                return UsageError("不明なオプション " + std::string(arg));
             }
             continue;
         }
         if (invocation.file)
-            return BadUsage("FILE は 1 つだけ指定できます");
+            return UsageError("FILE は 1 つだけ指定できます");
         invocation.file = std::string(arg);
     }
     if (invocation.file == "-")

@@ -26,6 +26,21 @@ std::string WithCrLf(QString text)
     return text.toStdString();
 }
 
+// The document would keep the CR of each CR LF as a character of its line.
+QString ShownText(std::string_view utf8)
+{
+    std::string shown;
+    shown.reserve(utf8.size());
+    std::size_t from = 0;
+    for (std::size_t at = utf8.find("\r\n"); at != std::string_view::npos; at = utf8.find("\r\n", from)) {
+        shown.append(utf8.substr(from, at - from));
+        shown += '\n';
+        from = at + 2;
+    }
+    shown.append(utf8.substr(from));
+    return QString::fromStdString(shown);
+}
+
 bool EndsWithLineBreak(const std::string& text)
 {
     return !text.empty() && (text.back() == '\n' || text.back() == '\r');
@@ -118,11 +133,8 @@ void TOutputMemo::SetText(std::string utf8)
 {
     if (utf8.size() > kCapacity)
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    // The document would keep each CR as a character of its line.
-    QString shown = QString::fromStdString(utf8);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     settingText_ = true;
-    setPlainText(shown);
+    setPlainText(ShownText(utf8));
     settingText_ = false;
     exact_ = std::move(utf8);
     exactValid_ = true;

@@ -244,13 +244,32 @@ void PrintTo(const ExitWay& way, std::ostream* os)
 
 class WindowCommandsExitTest : public WindowCommandsTest, public ::testing::WithParamInterface<ExitWay> {};
 
+// Counts the close requests a window receives.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 TEST_P(WindowCommandsExitTest, ClosesTheWindowAndEndsTheRunWithoutAsking)
 {
     ASSERT_TRUE(ConvertClipboard(QStringLiteral("Sub A()\r\nEnd Sub\r\n")).empty());
     ASSERT_FALSE(Area().empty());
 
+    CloseCounter counter;
+    window->installEventFilter(&counter);
+
     const auto boxes = test::CollectMessageBoxes([&] { GetParam().close(*window); });
     EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    // One close request, granted: the same way as the close box.
+    EXPECT_EQ(counter.closes, 1);
     EXPECT_FALSE(window->isVisible());
     // No window of the program stays open, so the event loop ends.
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
@@ -545,24 +564,32 @@ TEST_F(WindowCommandsTest, ReplacingAFileAsksFirst)
 {
     window->mmoHTML->SetText("new\r\n");
     struct Case {
+        const char* typed;
         QMessageBox::StandardButton answer;
         QByteArray after;
     };
-    const Case cases[] = {{QMessageBox::No, "old bytes"}, {QMessageBox::Yes, "new\r\n"}};
+    const Case cases[] = {
+        {"old.htm", QMessageBox::No, "old bytes"},
+        {"old.htm", QMessageBox::Yes, "new\r\n"},
+        // The name the extension completes is the one replaced.
+        {"old", QMessageBox::No, "old bytes"},
+        {"old", QMessageBox::Yes, "new\r\n"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer == QMessageBox::Yes ? "yes" : "no");
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == QMessageBox::Yes ? ", yes" : ", no"));
         const QString path = Path("old.htm");
         {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write("old bytes");
         }
-        const SaveRun run = SaveAs(path, c.answer);
+        const SaveRun run = SaveAs(Path(c.typed), c.answer);
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_TRUE(run.boxes[0].text.contains(QStringLiteral("old.htm"))) << run.boxes[0].text.toStdString();
         EXPECT_TRUE(run.boxes[0].buttons.testFlag(QMessageBox::Yes));
         EXPECT_TRUE(run.boxes[0].buttons.testFlag(QMessageBox::No));
         EXPECT_EQ(FileBytes(path), c.after);
+        EXPECT_FALSE(QFileInfo::exists(Path("old")));
         EXPECT_EQ(Area(), "new\r\n");
     }
 }
