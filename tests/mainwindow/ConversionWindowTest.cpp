@@ -72,10 +72,7 @@ protected:
                 ASSERT_NE(dialog, nullptr);
                 // Typed as the user would; selectFile() depends on the dialog's
                 // file model having read the folder.
-                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                name->setText(path);
-                static_cast<QDialog*>(dialog)->accept();
+                test::TypeAndConfirm(*dialog, path);
             });
         EXPECT_TRUE(asked);
         return boxes;
@@ -286,9 +283,8 @@ TEST_F(ConversionWindowTest, TheAllFilesFilterShowsNamesWithoutADot)
             emit dialog->filterSelected(dialog->selectedNameFilter());
             if (auto* model = dialog->findChild<QFileSystemModel*>())
                 patterns = model->nameFilters();
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Makefile"));
             dialog->setDirectory(dir.path());
-            static_cast<QDialog*>(dialog)->accept();
+            test::TypeAndConfirm(*dialog, QStringLiteral("Makefile"));
         });
     EXPECT_TRUE(asked);
     EXPECT_TRUE(QDir::match(patterns, QStringLiteral("Makefile"))) << patterns.join(u' ').toStdString();

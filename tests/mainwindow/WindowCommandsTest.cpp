@@ -73,24 +73,8 @@ std::vector<test::SeenBox> AnswerBoxes(const std::function<void()>& action, QMes
     return seen;
 }
 
-// Types name into the save dialog's name box, as the user would.
-void Type(QFileDialog& dialog, const QString& name)
-{
-    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    // Typing into the focused box drops the list's selection (the file the
-    // dialog reopened on), which would otherwise win over the typed name; on
-    // the offscreen platform the box may have no focus.
-    if (auto* list = dialog.findChild<QListView*>(QStringLiteral("listView")))
-        list->selectionModel()->clear();
-    edit->setText(name);
-}
-
-void TypeAndConfirm(QFileDialog& dialog, const QString& name)
-{
-    Type(dialog, name);
-    static_cast<QDialog&>(dialog).accept();
-}
+using test::Type;
+using test::TypeAndConfirm;
 
 // What the user picks in the dialog's file-type box.
 void ChooseFilter(QFileDialog& dialog, const QString& filter)

@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 
 namespace vintrel::test {
@@ -57,6 +60,25 @@ bool AnswerModal(const std::function<void()>& action, const std::function<void(Q
         respond(modal);
     });
     return answered;
+}
+
+void Type(QFileDialog& dialog, const QString& name)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit == nullptr)
+        return;
+    // Typing into the focused box drops the list's selection (the file the
+    // dialog reopened on), which would otherwise win over the typed name; on
+    // the offscreen platform the box may have no focus.
+    if (auto* list = dialog.findChild<QListView*>(QStringLiteral("listView")))
+        list->selectionModel()->clear();
+    edit->setText(name);
+}
+
+void TypeAndConfirm(QFileDialog& dialog, const QString& name)
+{
+    Type(dialog, name);
+    static_cast<QDialog&>(dialog).accept();
 }
 
 bool RunUntil(const std::function<bool()>& done)
