@@ -265,7 +265,7 @@ TModalRun RunModal(TfdlgHelp& dialog, const std::function<void(TfdlgHelp&)>& res
     TModalRun run;
     const bool opened = test::AnswerModal([&] { run.result = dialog.exec(); }, [&](QWidget* modal) {
         EXPECT_EQ(modal, &dialog);
-        if (QTest::qWaitForWindowActive(&dialog))
+        if (test::Activate(&dialog))
             respond(dialog);
         else
             ADD_FAILURE() << "the help window never became active";
@@ -434,7 +434,7 @@ protected:
     void SetUp() override
     {
         window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(test::Activate(&window));
     }
 
     // Runs the command and hands the window it shows to respond, which must close it.
@@ -443,7 +443,7 @@ protected:
         const bool opened = test::AnswerModal(command, [&](QWidget* modal) {
             auto* help = qobject_cast<TfdlgHelp*>(modal);
             EXPECT_NE(help, nullptr);
-            if (help != nullptr && QTest::qWaitForWindowActive(help))
+            if (help != nullptr && test::Activate(help))
                 respond(*help);
             if (modal->isVisible())
                 modal->close();

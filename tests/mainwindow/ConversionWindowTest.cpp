@@ -34,21 +34,12 @@ void SetClipboard(const QString& text)
     QApplication::clipboard()->setText(text);
 }
 
-class ConversionWindowTest : public ::testing::Test {
+class ConversionWindowTest : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<TfrmMain>();
-        window->show();
         ASSERT_TRUE(dir.isValid());
-    }
-
-    void TearDown() override
-    {
-        // The destruction step saves the settings (into the test's own folder) and
-        // may report what it cannot save; such boxes are not this test's concern.
-        test::CollectMessageBoxes([&] { window.reset(); });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::WindowTest::SetUp();
     }
 
     QString WriteFile(const char* name, const QByteArray& bytes)
@@ -85,7 +76,6 @@ protected:
 
     std::string Area() const { return window->mmoHTML->TextBytes(); }
 
-    std::unique_ptr<TfrmMain> window;
     QTemporaryDir dir;
 };
 

@@ -96,19 +96,6 @@ void ChooseFace(TFontDialog& dialog, const QString& family, const QString& style
     ASSERT_EQ(dialog.FontChooser()->currentFont().family(), family);
 }
 
-// Typed into the size box, which takes any whole number of points.
-void ChooseSize(TFontDialog& dialog, int points)
-{
-    for (QLineEdit* edit : dialog.FontChooser()->findChildren<QLineEdit*>()) {
-        if (qobject_cast<const QIntValidator*>(edit->validator()) != nullptr) {
-            edit->setText(QString::number(points));
-            ASSERT_EQ(dialog.FontChooser()->currentFont().pointSize(), points);
-            return;
-        }
-    }
-    FAIL() << "no size box";
-}
-
 // Strike-out comes first in the effects box, then underline.
 void ChooseEffects(TFontDialog& dialog, bool underline, bool strikeOut)
 {
@@ -215,7 +202,7 @@ const RuleCase kRuleCases[] = {
      [](TFontDialog& d) {
          ChooseWritingSystem(d, QFontDatabase::Japanese);
          ChooseFace(d, kSerifJp, QStringLiteral("Bold"));
-         ChooseSize(d, 20);
+         test::ChooseFontSize(d, 20);
          ChooseEffects(d, true, true);
          ChooseColor(d, "赤");
      },
@@ -225,16 +212,16 @@ const RuleCase kRuleCases[] = {
     {"OkUntouchedKeepsCellHeightAndStyles", Styled(), [](TFontDialog&) {}, Answer::Ok, true,
      [](TOutputFont&) {}, {kDejaVu}},
     {"OnlySizeKeepsFaceColourCharset", TOutputFont::Designed(),
-     [](TFontDialog& d) { ChooseSize(d, 12); }, Answer::Ok, true,
+     [](TFontDialog& d) { test::ChooseFontSize(d, 12); }, Answer::Ok, true,
      [](TOutputFont& f) { f.Height = -MulDiv(12, Dpi(), 72); }, {}},
     {"SizeOfACellHeightBecomesACharacterHeight", Styled(),
-     [](TFontDialog& d) { ChooseSize(d, 20); }, Answer::Ok, true,
+     [](TFontDialog& d) { test::ChooseFontSize(d, 20); }, Answer::Ok, true,
      [](TOutputFont& f) { f.Height = -MulDiv(20, Dpi(), 72); }, {kDejaVu}},
     {"SizeKeepsACharsetWithoutAScriptOfItsOwn", Font(kDejaVu, 162),  // Turkish shows as Latin
-     [](TFontDialog& d) { ChooseSize(d, 16); }, Answer::Ok, true,
+     [](TFontDialog& d) { test::ChooseFontSize(d, 16); }, Answer::Ok, true,
      [](TOutputFont& f) { f.Height = -MulDiv(16, Dpi(), 72); }, {kDejaVu}},
     {"SizeKeepsACharsetTheFaceLacks", Font(kSansJp, 177),  // Hebrew
-     [](TFontDialog& d) { ChooseSize(d, 16); }, Answer::Ok, true,
+     [](TFontDialog& d) { test::ChooseFontSize(d, 16); }, Answer::Ok, true,
      [](TOutputFont& f) { f.Height = -MulDiv(16, Dpi(), 72); }, {kSansJp}},
     {"FaceTakesTheCharsetOfTheShownScript", Font(kSansJp, 134),
      [](TFontDialog& d) {
@@ -280,7 +267,7 @@ const RuleCase kRuleCases[] = {
      [](TOutputFont& f) { f.Color = 0x0000FF; }, {}},
     {"PickedColourReplacesABasicColour", Red(), [](TFontDialog& d) { ChooseColor(d, "水色"); },
      Answer::Ok, true, [](TOutputFont& f) { f.Color = 0xFFFF00; }, {}},
-    {"UnpickedColourStaysEvenIfNotBasic", Styled(), [](TFontDialog& d) { ChooseSize(d, 30); },
+    {"UnpickedColourStaysEvenIfNotBasic", Styled(), [](TFontDialog& d) { test::ChooseFontSize(d, 30); },
      Answer::Ok, true, [](TOutputFont& f) { f.Height = -MulDiv(30, Dpi(), 72); }, {kDejaVu}},
     {"EffectsAsChosen", TOutputFont::Designed(), [](TFontDialog& d) { ChooseEffects(d, true, true); },
      Answer::Ok, true,
@@ -311,7 +298,7 @@ const RuleCase kRuleCases[] = {
     {"FixedPitchFaceLeavesThePitch", Font(kDejaVu, 0),
      [](TFontDialog& d) { ChooseFace(d, kDejaVuMono, QStringLiteral("Book")); }, Answer::Ok, true,
      [](TOutputFont& f) { f.Name = kDejaVuMono; }, {kDejaVu, kDejaVuMono}},
-    {"PitchStaysWhateverItWas", Fixed(), [](TFontDialog& d) { ChooseSize(d, 14); }, Answer::Ok, true,
+    {"PitchStaysWhateverItWas", Fixed(), [](TFontDialog& d) { test::ChooseFontSize(d, 14); }, Answer::Ok, true,
      [](TOutputFont& f) { f.Height = -MulDiv(14, Dpi(), 72); }, {}},
 };
 
@@ -456,7 +443,7 @@ TEST(FontDialog, KeysInTheChoosersListsAnswerTheWholeDialog)
                           [&](QWidget*) {
                               // Shown again after the last answer hid it.
                               ASSERT_TRUE(dialog.FontChooser()->isVisible());
-                              ChooseSize(dialog, 20);
+                              test::ChooseFontSize(dialog, 20);
                               QListView* families = dialog.FontChooser()->findChild<QListView*>();
                               ASSERT_NE(families, nullptr);
                               QTest::keyClick(families, key);

@@ -21,25 +21,8 @@
 namespace vintrel {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowTest {
 protected:
-    void SetUp() override
-    {
-        window = std::make_unique<TfrmMain>();
-        window->setGeometry(20, 100, 610, 450);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        // The destruction step saves the settings (into the test's own folder) and
-        // may report what it cannot save; such boxes are not this test's concern.
-        test::CollectMessageBoxes([&] { window.reset(); });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     QWidget* Focused() const
     {
         return QApplication::activeWindow() == window.get() ? QApplication::focusWidget()
@@ -52,15 +35,12 @@ protected:
         // The offscreen platform has no window manager to hand activation back
         // once a modal window has closed.
         if (QApplication::activeWindow() != window.get() && window->isVisible()) {
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            ASSERT_TRUE(test::Activate(window.get()));
         }
         QWidget* target = Focused();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, key, modifiers);
     }
-
-    std::unique_ptr<TfrmMain> window;
 };
 
 TEST_F(MainWindowTest, LayoutIsAsDesigned)

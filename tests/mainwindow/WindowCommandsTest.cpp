@@ -45,34 +45,6 @@ namespace {
 const QString kHtmlFilter = QStringLiteral("HTMLファイル (*.htm *.html)");
 const QString kAllFilter = QStringLiteral("すべてのファイル (*.*)");
 
-// Runs action; every message box that opens meanwhile is recorded and answered
-// with reply where it offers that button, else with its default one.
-std::vector<test::SeenBox> AnswerBoxes(const std::function<void()>& action, QMessageBox::StandardButton reply)
-{
-    std::vector<test::SeenBox> seen;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                        box->windowModality()});
-        QAbstractButton* button = box->button(reply);
-        if (button == nullptr)
-            button = box->defaultButton();
-        if (button == nullptr && !box->buttons().isEmpty())
-            button = box->buttons().first();
-        if (button != nullptr)
-            button->click();
-        else
-            box->reject();
-    });
-    timer.start();
-    action();
-    return seen;
-}
-
 using test::Type;
 using test::TypeAndConfirm;
 
@@ -97,19 +69,6 @@ QByteArray Bytes(const std::string& text)
     return QByteArray::fromStdString(text);
 }
 
-// The size box of the font chooser takes any whole number of points.
-void ChooseSize(TFontDialog& dialog, int points)
-{
-    for (QLineEdit* edit : dialog.FontChooser()->findChildren<QLineEdit*>()) {
-        if (qobject_cast<const QIntValidator*>(edit->validator()) != nullptr) {
-            edit->setText(QString::number(points));
-            ASSERT_EQ(dialog.FontChooser()->currentFont().pointSize(), points);
-            return;
-        }
-    }
-    FAIL() << "no size box";
-}
-
 void ChooseColor(TFontDialog& dialog, const char* name)
 {
     QComboBox* box = dialog.ColorBox();
@@ -119,34 +78,19 @@ void ChooseColor(TFontDialog& dialog, const char* name)
     emit box->activated(index);
 }
 
-class WindowCommandsTest : public ::testing::Test {
+class WindowCommandsTest : public test::WindowTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        window = std::make_unique<TfrmMain>();
-        window->setGeometry(20, 100, 610, 450);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    void TearDown() override
-    {
-        // The destruction step saves the settings (into the test's own folder) and
-        // may report what it cannot save; such boxes are not this test's concern.
-        test::CollectMessageBoxes([&] { window.reset(); });
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        test::WindowTest::SetUp();
     }
 
     // The offscreen platform has no window manager to hand activation back once
     // a modal window has closed; keys go to the active window's focus.
     void Activate()
     {
-        if (QApplication::activeWindow() != window.get()) {
-            window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        }
+        ASSERT_TRUE(test::Activate(window.get()));
     }
 
     // Clip-->Convert-->Clip on text; returns the boxes it showed.
@@ -173,7 +117,7 @@ protected:
     {
         SaveRun run;
         run.dialogShown = test::AnswerModal(
-            [&] { run.boxes = AnswerBoxes([&] { window->mnuSaveAs->trigger(); }, reply); },
+            [&] { run.boxes = test::CollectMessageBoxes([&] { window->mnuSaveAs->trigger(); }, reply); },
             [&](QWidget* modal) {
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 if (dialog == window->SaveDialog)
@@ -210,7 +154,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<TfrmMain> window;
 };
 
 // ---------------------------------------------------------------------------
@@ -724,7 +667,7 @@ TEST_F(WindowCommandsTest, CancellingTheFontDialogKeepsTheAreaFont)
 
     EXPECT_TRUE(ChooseFont(
         [](TFontDialog& d) {
-            ChooseSize(d, 24);
+            test::ChooseFontSize(d, 24);
             ChooseColor(d, "赤");
         },
         false));
@@ -742,7 +685,7 @@ TEST_F(WindowCommandsTest, OkAfterOnlyTheSizeChangesOnlyTheSizeOfTheArea)
     const QColor colour = area.palette().color(QPalette::Text);
     const OtherFonts others = OtherFonts::Of(*window);
 
-    EXPECT_TRUE(ChooseFont([](TFontDialog& d) { ChooseSize(d, 20); }, true));
+    EXPECT_TRUE(ChooseFont([](TFontDialog& d) { test::ChooseFontSize(d, 20); }, true));
 
     TOutputFont expected = before;
     expected.Height = -MulDiv(20, ScreenPixelsPerInch(), 72);

@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDialog>
+#include <QIntValidator>
+#include <QTest>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
@@ -30,7 +33,8 @@ void WhileRunning(const std::function<void()>& action, const std::function<void(
 
 }  // namespace
 
-std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action)
+std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action,
+                                         QMessageBox::StandardButton reply)
 {
     std::vector<SeenBox> seen;
     WhileRunning(action, [&](QWidget* modal) {
@@ -39,7 +43,9 @@ std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action)
             return;
         seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                         box->windowModality()});
-        QAbstractButton* button = box->defaultButton();
+        QAbstractButton* button = reply != QMessageBox::NoButton ? box->button(reply) : nullptr;
+        if (button == nullptr)
+            button = box->defaultButton();
         if (button == nullptr && !box->buttons().isEmpty())
             button = box->buttons().first();
         if (button != nullptr)
@@ -79,6 +85,45 @@ void TypeAndConfirm(QFileDialog& dialog, const QString& name)
 {
     Type(dialog, name);
     static_cast<QDialog&>(dialog).accept();
+}
+
+void ChooseFontSize(TFontDialog& dialog, int points)
+{
+    for (QLineEdit* edit : dialog.FontChooser()->findChildren<QLineEdit*>()) {
+        if (qobject_cast<const QIntValidator*>(edit->validator()) != nullptr) {
+            edit->setText(QString::number(points));
+            ASSERT_EQ(dialog.FontChooser()->currentFont().pointSize(), points);
+            return;
+        }
+    }
+    FAIL() << "no size box";
+}
+
+bool Activate(QWidget* window)
+{
+    return RunUntil([window] {
+        if (QApplication::activeWindow() == window)
+            return true;
+        window->activateWindow();
+        QCoreApplication::processEvents();
+        return QApplication::activeWindow() == window;
+    });
+}
+
+void WindowTest::SetUp()
+{
+    window = std::make_unique<TfrmMain>();
+    window->setGeometry(20, 100, 610, 450);
+    window->show();
+    ASSERT_TRUE(Activate(window.get()));
+}
+
+void WindowTest::TearDown()
+{
+    // The destruction step saves the settings (into the test's own folder) and
+    // may report what it cannot save; such boxes are not the test's concern.
+    CollectMessageBoxes([&] { window.reset(); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool RunUntil(const std::function<bool()>& done)
