@@ -234,6 +234,29 @@ TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchang
     EXPECT_EQ(Clipboard(), QStringLiteral("\tx\r\ny"));
 }
 
+TEST_F(ConversionWindowTest, WhatTheAreaCannotHoldIsRefusedBeforeItIsTouched)
+{
+    const QString limit = QStringLiteral("文字列の大きさが メモ の制限を越えました.");
+    const qsizetype capacity = static_cast<qsizetype>(TOutputMemo::kCapacity);
+
+    // A fragment: every blank becomes six bytes.
+    SetClipboard(QString(capacity / 6 + 1, u' '));
+    window->mmoHTML->SetText("old\r\n");
+    auto boxes = ConvertClipboard();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, limit);
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard().size(), capacity / 6 + 1);
+
+    // A file.
+    SetClipboard(QStringLiteral("before"));
+    boxes = ConvertFile(WriteFile("huge.txt", QByteArray(capacity + 1, 'a')));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, limit);
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+}
+
 TEST_F(ConversionWindowTest, CancellingTheOpenDialogChangesNothing)
 {
     SetClipboard(QStringLiteral("before"));
