@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <string>
 
+#include "mainwindow/AppSetup.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -15,7 +16,8 @@ namespace {
 std::unique_ptr<QSettings> OpenSettings()
 {
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("Oskaby"), QStringLiteral("Vintrel"));
+                                       QString::fromLatin1(kOrganisationName),
+                                       QString::fromLatin1(kApplicationTitle));
 }
 
 QString KeyOf(const QString& section, const QString& name)
