@@ -52,14 +52,19 @@ QFont ButtonFont()
 
 // A classic "all files" pattern, "*.*", also names files without a dot; Qt's
 // matching would skip those.
-void MatchDotlessNames(QFileDialog* dialog)
+void MatchDotlessNames(QFileDialog* dialog, const QString& filter)
 {
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
-        if (!filter.contains(QStringLiteral("*.*")))
-            return;
-        if (auto* model = dialog->findChild<QFileSystemModel*>())
-            model->setNameFilters({QStringLiteral("*")});
-    });
+    if (!filter.contains(QStringLiteral("*.*")))
+        return;
+    if (auto* model = dialog->findChild<QFileSystemModel*>())
+        model->setNameFilters({QStringLiteral("*")});
+}
+
+// The filter as the user picks it, or as the program selects it.
+void SelectFilter(QFileDialog* dialog, const QString& filter)
+{
+    dialog->selectNameFilter(filter);
+    MatchDotlessNames(dialog, filter);
 }
 
 }  // namespace
@@ -220,7 +225,8 @@ void TfrmMain::BuildDialogs()
         dialog->setNameFilters(filters);
         dialog->setDefaultSuffix(suffix);
         dialog->setWindowModality(Qt::ApplicationModal);
-        MatchDotlessNames(dialog);
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                         [dialog](const QString& filter) { MatchDotlessNames(dialog, filter); });
         return dialog;
     };
     SaveDialog = makeFileDialog(
@@ -368,8 +374,7 @@ bool TfrmMain::ExecuteFileDialog(QFileDialog* dialog, QString& path)
 {
     TDialogMemory& memory = MemoryOf(dialog);
     const QString filter = memory.filter.isEmpty() ? dialog->nameFilters().value(0) : memory.filter;
-    dialog->selectNameFilter(filter);
-    emit dialog->filterSelected(filter);
+    SelectFilter(dialog, filter);
     if (memory.path.isEmpty()) {
         dialog->selectFile(QString());
     } else {
