@@ -88,6 +88,10 @@ TfrmMain::TfrmMain()
     conversionHost_ = std::make_unique<TQtConversionHost>(*this);
     ConnectHandlers();
     ApplyWrapMode();
+    // Until the creation step applies the stored geometry the window system
+    // places the window; the size is the one a first start gets, so that a
+    // window whose geometry could not be read still opens usable.
+    resize(610, 450);
     cmdConvertClip->setFocus(Qt::OtherFocusReason);
 }
 
