@@ -56,18 +56,17 @@ public:
         if (watched != &window_)
             return false;
         switch (event->type()) {
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (window_.isVisible())
-                Check();
-            break;
         case QEvent::WindowStateChange:
         case QEvent::Hide:
             // From here on the rectangle is the user's, not the stored one.
             Finish();
             break;
         default:
+            // A window manager's frame arrives without a move or resize of the
+            // window itself; the first events after it (a paint, the
+            // activation) are where it shows.
+            if (window_.isVisible())
+                Check();
             break;
         }
         return false;
