@@ -26,8 +26,10 @@ constexpr int kClientHeight = 333;
 constexpr int kPanelHeight = 32;
 constexpr QRect kOKButton{185, 3, 80, 25};
 
-constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+// Customised, or window managers add their own minimise and maximise boxes.
+constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                   Qt::WindowStaysOnTopHint;
 
 QFont WindowFont()
 {

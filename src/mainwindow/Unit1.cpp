@@ -279,7 +279,12 @@ void TfrmMain::ConnectHandlers()
     connect(cmdExit, &QPushButton::clicked, this, guarded(&TfrmMain::cmdExitClick));
     connect(mnuExit, &QAction::triggered, this, guarded(&TfrmMain::cmdExitClick));
     connect(cmdHelp, &QPushButton::clicked, this, guarded(&TfrmMain::cmdHelpClick));
-    connect(mnuHelp, &QAction::triggered, this, guarded(&TfrmMain::cmdHelpClick));
+    // A bar item without a menu would stay highlighted through the modal help
+    // window that its command opens; the bar lets go of it first.
+    connect(mnuHelp, &QAction::triggered, this, [this, help = guarded(&TfrmMain::cmdHelpClick)] {
+        MainMenu->setActiveAction(nullptr);
+        help();
+    });
     connect(mnuSaveAs, &QAction::triggered, this, guarded(&TfrmMain::mnuSaveAsClick));
     connect(mnuFont, &QAction::triggered, this, guarded(&TfrmMain::mnuFontClick));
     connect(mnuReturnRight, &QAction::triggered, this,

@@ -221,8 +221,15 @@ TEST(HelpWindow, IsLaidOutAsDesigned)
     EXPECT_EQ(dialog.size(), QSize(452, 333));
     EXPECT_EQ(dialog.minimumSize(), QSize(452, 333));
     EXPECT_EQ(dialog.maximumSize(), QSize(452, 333));
-    EXPECT_EQ(dialog.windowFlags(), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                        Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // Title bar and close box only; without the customise hint window managers
+    // would add their own minimise and maximise boxes.
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    for (const Qt::WindowType wanted : {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint,
+                                        Qt::WindowCloseButtonHint, Qt::WindowStaysOnTopHint})
+        EXPECT_TRUE(flags.testFlag(wanted)) << wanted;
+    for (const Qt::WindowType unwanted : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+        EXPECT_FALSE(flags.testFlag(unwanted)) << unwanted;
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(dialog.font().family(), DesignedJapaneseFace());
     EXPECT_EQ(dialog.font().pixelSize(), 12);

@@ -264,6 +264,8 @@ TEST_F(MainWindowTest, AccessLettersWorkAloneOnlyOutsideTheTextBoxes)
     auto closeHelp = [&](QWidget* modal) {
         if (qobject_cast<TfdlgHelp*>(modal) != nullptr)
             ++helpShown;
+        // The menu bar's item does not stay highlighted behind the help window.
+        EXPECT_EQ(w.MainMenu->activeAction(), nullptr);
         static_cast<QDialog*>(modal)->reject();
     };
 
