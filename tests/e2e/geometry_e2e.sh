@@ -1,0 +1,161 @@
+#!/bin/bash
+# End to end under a real window manager: the stored rectangle is the frame's,
+# so the frame must land on it at start and the same numbers must be written
+# at exit, run after run. A frame arrives only once the window is mapped, which
+# the offscreen platform of the unit tests never shows.
+#
+# Usage: geometry_e2e.sh PATH-TO-VINTREL
+# Exit 0 on success, 1 on failure, 77 when the X tools or openbox are missing.
+# shellcheck disable=SC2317  # the waits below run their checks through poll
+
+set -u
+
+program=${1:?usage: geometry_e2e.sh PATH-TO-VINTREL}
+
+# shellcheck source=x11_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+
+start_session openbox xprop xwininfo
+
+# --- the window manager ---------------------------------------------------------
+
+openbox_pid=
+
+# Managing windows once the supporting window it announces on the root names
+# itself, the handshake of the window manager hints.
+window_manager_ready() {
+    local id
+    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox ended; its output: $(cat "$work/openbox.log")"
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$id" ] &&
+        xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $id\$"
+}
+
+openbox >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+own "$openbox_pid"
+poll 300 window_manager_ready || fail "openbox did not take over the display"
+
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+
+# --- what is on the screen and in the store -------------------------------------
+
+config=$XDG_CONFIG_HOME/Oskaby/Vintrel.conf
+mkdir -p "$(dirname "$config")"
+
+# Field of xwininfo's report for a window.
+info_field() {
+    sed -n "s/^ *$2: *//p" <<<"$1" | head -n 1
+}
+
+# Sets frame to "LEFT TOP WIDTH HEIGHT" of the frame the window manager put
+# the main window in: the window's ancestor just below the root, border
+# included. Fails while the window is not framed yet.
+read_frame() {
+    local id=$window tree root parent info border x y
+    frame=
+    tree=$(xwininfo -id "$id" -tree 2>/dev/null) || return 1
+    root=$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    [ -n "$root" ] && [ -n "$parent" ] || return 1
+    [ "$parent" != "$root" ] || return 1
+    while [ "$parent" != "$root" ]; do
+        id=$parent
+        tree=$(xwininfo -id "$id" -tree 2>/dev/null) || return 1
+        parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+        [ -n "$parent" ] || return 1
+    done
+    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    border=$(info_field "$info" 'Border width')
+    x=$(info_field "$info" 'Absolute upper-left X')
+    y=$(info_field "$info" 'Absolute upper-left Y')
+    frame="$((x - border)) $((y - border)) $(($(info_field "$info" Width) + 2 * border)) $(($(info_field "$info" Height) + 2 * border))"
+}
+
+# The client's own rectangle and the frame the window manager announces, to
+# show beside a frame that is wrong.
+describe_window() {
+    local info
+    info=$(xwininfo -id "$window" 2>/dev/null)
+    echo "frame $frame (left top width height); inside at $(info_field "$info" 'Absolute upper-left X')" \
+        "$(info_field "$info" 'Absolute upper-left Y'), $(info_field "$info" Width)x$(info_field "$info" Height);" \
+        "$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null)"
+}
+
+frame_is() {
+    read_frame && [ "$frame" = "$1" ]
+}
+
+# A frame of its own around the window, or the test proves nothing.
+check_framed() {
+    local info
+    info=$(xwininfo -id "$window" 2>/dev/null)
+    read -r _ _ fw fh <<<"$frame"
+    [ "$fw" -gt "$(info_field "$info" Width)" ] || [ "$fh" -gt "$(info_field "$info" Height)" ] ||
+        fail "openbox drew no frame around the window: $(describe_window)"
+}
+
+# "LEFT TOP WIDTH HEIGHT" as stored in the Startup section.
+stored_rect() {
+    awk -F= '
+        /^\[/ { section = $0; next }
+        section == "[Startup]" { value[$1] = $2 }
+        END { print value["Left"], value["Top"], value["Width"], value["Height"] }
+    ' "$config"
+}
+
+store_rect() {
+    local left=$1 top=$2 width=$3 height=$4
+    printf '[Startup]\nLeft=%d\nTop=%d\nHeight=%d\nWidth=%d\n' "$left" "$top" "$height" "$width" >"$config"
+}
+
+# --- a stored rectangle on the screen: the frame lands on it, run after run -----
+
+want="100 120 500 400"
+# shellcheck disable=SC2086  # the four numbers
+store_rect $want
+
+for run in 1 2; do
+    start_program "$program"
+    wait_for_main_window
+    poll 300 frame_is "$want" ||
+        fail "run $run: the frame is not at $want: $(describe_window)"
+    check_framed
+
+    give_window_focus
+    # The focus brings the activation, one of the events a late frame is
+    # corrected on: it must not move a frame that is already right.
+    frame_is "$want" || fail "run $run: the frame moved once focused: $(describe_window)"
+
+    close_program
+    stored=$(stored_rect)
+    [ "$stored" = "$want" ] ||
+        fail "run $run: stored '$stored' (left top width height) at exit, not '$want'"
+done
+
+# --- a stored rectangle on no screen: opened on the screen, size kept -----------
+
+store_rect 5000 5000 500 400
+
+frame_on_screen() {
+    read_frame || return 1
+    read -r fx fy fw fh <<<"$frame"
+    [ "$fw" -eq 500 ] && [ "$fh" -eq 400 ] &&
+        [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] &&
+        [ $((fx + fw)) -le "$screen_width" ] && [ $((fy + fh)) -le "$screen_height" ]
+}
+
+start_program "$program"
+wait_for_main_window
+poll 300 frame_on_screen ||
+    fail "off-screen store: the frame of 500x400 is not inside the ${screen_width}x$screen_height screen: $(describe_window)"
+check_framed
+on_screen=$frame
+
+close_program
+stored=$(stored_rect)
+[ "$stored" = "$on_screen" ] ||
+    fail "off-screen store: stored '$stored' at exit, while the frame was at '$on_screen'"
+
+echo "PASS: the frame landed on the stored rectangle twice with no drift; a lost one opened on the screen at $on_screen"
+exit 0

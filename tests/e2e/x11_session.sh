@@ -1,0 +1,194 @@
+# Sourced by the end-to-end tests: a private X server and a clean user for one
+# run of the program on a real display.
+#
+#   . x11_session.sh
+#   start_session TOOL...     # skips (77) unless Xvfb and every TOOL are there
+#   start_program PATH        # then wait_for_main_window, close_program
+#
+# Everything it starts is ended by its PID when the test exits; a display or a
+# process it did not start is never touched.
+# shellcheck shell=bash
+# shellcheck disable=SC2317  # the waits below run their checks through poll
+
+work=
+app_pid=
+window=
+owned_pids=()
+
+# Ends every process this test started, the last one first, so that the
+# programs go before the X server they talk to.
+cleanup() {
+    local i pid
+    for ((i = ${#owned_pids[@]} - 1; i >= 0; i--)); do
+        pid=${owned_pids[i]}
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    owned_pids=()
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+# A background process of ours, to be ended at exit.
+own() {
+    owned_pids+=("$1")
+}
+
+# Once waited for, its PID may go to another process: it must not be ended then.
+disown_pid() {
+    local i
+    for i in "${!owned_pids[@]}"; do
+        [ "${owned_pids[i]}" = "$1" ] && unset 'owned_pids[i]'
+    done
+    owned_pids=("${owned_pids[@]}")
+}
+
+fail() {
+    echo "FAIL: $*"
+    if [ -s "$work/app.log" ]; then
+        echo "--- program output"
+        cat "$work/app.log"
+    fi
+    exit 1
+}
+
+# Runs the command after the count until it succeeds: at most COUNT tries, a
+# tenth of a second apart.
+poll() {
+    local tries=$1
+    shift
+    while [ "$tries" -gt 0 ]; do
+        "$@" && return 0
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+# --- our own X server on the first free display from :90 up -----------------
+
+xvfb_pid=
+
+# Ready when the display's socket is there and its lock file names our server;
+# fails when the server ended (the display was taken meanwhile) or never came up.
+wait_for_server() {
+    local n=$1 tries=200
+    while [ "$tries" -gt 0 ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || return 1
+        if [ -S "/tmp/.X11-unix/X$n" ] &&
+            [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+            return 0
+        fi
+        sleep 0.1
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+start_x_server() {
+    local n display=
+    for n in $(seq 90 139); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        own "$xvfb_pid"
+        if wait_for_server "$n"; then
+            display=:$n
+            break
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        disown_pid "$xvfb_pid"
+        xvfb_pid=
+    done
+    [ -n "$display" ] || fail "no X server could be started on :90 to :139"
+
+    export DISPLAY=$display
+    poll 100 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "cannot talk to the X server on $DISPLAY"
+}
+
+# --- the session --------------------------------------------------------------
+
+start_session() {
+    local tool
+    for tool in Xvfb xdotool "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "SKIP: $tool is not installed"
+            exit 77
+        fi
+    done
+
+    work=$(mktemp -d)
+    trap cleanup EXIT
+    # A test ended from outside still ends what it started.
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+
+    start_x_server
+
+    # A clean user: settings and runtime files go to the temporary folder.
+    export HOME=$work/home
+    export XDG_CONFIG_HOME=$work/config
+    export XDG_RUNTIME_DIR=$work/runtime
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export QT_QPA_PLATFORM=xcb
+    unset QT_QPA_PLATFORMTHEME QT_IM_MODULE XMODIFIERS SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+}
+
+# --- the program --------------------------------------------------------------
+
+# The program at PATH in the background; its output goes to app.log, which
+# fail shows.
+start_program() {
+    "$1" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    own "$app_pid"
+    window=
+}
+
+program_ended() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+
+find_window() {
+    program_ended && return 0
+    window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Vintrel' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+# Sets window to the program's main window once it is shown.
+wait_for_main_window() {
+    local title
+    poll 300 find_window
+    [ -n "$window" ] || fail "the main window did not appear"
+
+    title=$(xdotool getwindowname "$window")
+    [ "$title" = "Vintrel  ソースコード->HTML変換" ] || fail "window title is '$title'"
+}
+
+# The input focus is set directly, which works with a window manager or without.
+window_has_focus() {
+    xdotool windowfocus --sync "$window" >/dev/null 2>&1 &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
+
+give_window_focus() {
+    poll 100 window_has_focus || fail "${1:-the main window did not take the focus}"
+}
+
+# Alt+X, the program's own command, ends it normally: status 0.
+close_program() {
+    local status
+    give_window_focus "the main window lost the focus"
+    xdotool key --clearmodifiers alt+x
+
+    poll 300 program_ended || fail "Alt+X did not end the program"
+    wait "$app_pid"
+    status=$?
+    disown_pid "$app_pid"
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
