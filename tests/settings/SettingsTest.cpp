@@ -81,6 +81,17 @@ const std::map<QString, QString> kFirstExit = {
     {"Setting/FontStrikeOut", "0"},
 };
 
+// A first exit's values with the window at the outer rectangle 30, 40, 500 × 300.
+std::map<QString, QString> FirstExitAtThePlacedRectangle()
+{
+    std::map<QString, QString> values = kFirstExit;
+    values["Startup/Left"] = "30";
+    values["Startup/Top"] = "40";
+    values["Startup/Height"] = "300";
+    values["Startup/Width"] = "500";
+    return values;
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -483,11 +494,7 @@ TEST_P(WindowStateTest, OnlyANormalOrMinimisedWindowIsSaved)
         return;
     }
     // Minimised from the title bar: the rectangle it had before.
-    std::map<QString, QString> expected = kFirstExit;
-    expected["Startup/Left"] = "30";
-    expected["Startup/Top"] = "40";
-    expected["Startup/Height"] = "300";
-    expected["Startup/Width"] = "500";
+    std::map<QString, QString> expected = FirstExitAtThePlacedRectangle();
     expected["Setting/ColBold"] = "1";
     expected["Setting/ReturnRight"] = "1";
     expected["Setting/TabSpace"] = "9";
@@ -538,11 +545,7 @@ TEST_P(TabBoxAtExitTest, ATabWidthThatIsNoNumberStopsTheSaveThere)
     font.Bold = true;
     W().mmoHTML->SetOutputFont(font);
 
-    std::map<QString, QString> expected = kFirstExit;
-    expected["Startup/Left"] = "30";
-    expected["Startup/Top"] = "40";
-    expected["Startup/Height"] = "300";
-    expected["Startup/Width"] = "500";
+    std::map<QString, QString> expected = FirstExitAtThePlacedRectangle();
     expected["Setting/CommentColor"] = "0";
     expected["Setting/ColBold"] = "1";
     expected["Setting/ColColor"] = "1";
