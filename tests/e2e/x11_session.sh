@@ -66,46 +66,26 @@ poll() {
     return 1
 }
 
-# --- our own X server on the first free display from :90 up -----------------
+# --- our own X server on a free display ---------------------------------------
 
 xvfb_pid=
 
-# Ready when the display's socket is there and its lock file names our server;
-# fails when the server ended (the display was taken meanwhile) or never came up.
-wait_for_server() {
-    local n=$1 tries=200
-    while [ "$tries" -gt 0 ]; do
-        kill -0 "$xvfb_pid" 2>/dev/null || return 1
-        if [ -S "/tmp/.X11-unix/X$n" ] &&
-            [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
-            return 0
-        fi
+# The server picks a free display itself and names it once it takes
+# connections, so tests started at the same moment never race for one.
+start_x_server() {
+    local tries=200
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    own "$xvfb_pid"
+    while [ ! -s "$work/display" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "the X server did not start: $(cat "$work/xvfb.log")"
+        [ "$tries" -gt 0 ] || fail "the X server named no display"
         sleep 0.1
         tries=$((tries - 1))
     done
-    return 1
-}
 
-start_x_server() {
-    local n display=
-    for n in $(seq 90 139); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        own "$xvfb_pid"
-        if wait_for_server "$n"; then
-            display=:$n
-            break
-        fi
-        kill "$xvfb_pid" 2>/dev/null
-        wait "$xvfb_pid" 2>/dev/null
-        disown_pid "$xvfb_pid"
-        xvfb_pid=
-    done
-    [ -n "$display" ] || fail "no X server could be started on :90 to :139"
-
-    export DISPLAY=$display
+    DISPLAY=:$(tr -d ' \n' <"$work/display")
+    export DISPLAY
     poll 100 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "cannot talk to the X server on $DISPLAY"
 }
 
