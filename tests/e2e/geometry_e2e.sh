@@ -13,6 +13,7 @@ set -u
 program=${1:?usage: geometry_e2e.sh PATH-TO-VINTREL}
 
 # shellcheck source=x11_session.sh
+# shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
 start_session openbox xprop xwininfo
