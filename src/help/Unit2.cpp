@@ -31,13 +31,6 @@ constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::Wi
                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                    Qt::WindowStaysOnTopHint;
 
-QFont WindowFont()
-{
-    QFont font(DesignedJapaneseFace());
-    font.setPixelSize(12);
-    return font;
-}
-
 // The resource is a text file whose last line ends in a line break; the area
 // holds the lines themselves, so that break would show as an empty last line.
 QString LoadHelpText()
@@ -64,7 +57,7 @@ TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
     setObjectName(QStringLiteral("fdlgHelp"));
     setWindowTitle(QStringLiteral("HELP"));
     setWindowModality(Qt::ApplicationModal);
-    setFont(WindowFont());
+    setFont(DesignedWindowFont());
     setFixedSize(kClientWidth, kClientHeight);
 
     mmoHelpContent = new QPlainTextEdit(this);

@@ -20,6 +20,13 @@ QString DesignedButtonFace()
     return QStringLiteral("Arial");
 }
 
+QFont DesignedWindowFont()
+{
+    QFont font(DesignedJapaneseFace());
+    font.setPixelSize(12);
+    return font;
+}
+
 namespace {
 
 // Points a missing designed face at installed ones, so Japanese never shows as

@@ -2,6 +2,7 @@
 // What main() and the window tests share, so that the tests see the program's
 // own names, translations and font substitutions.
 
+#include <QFont>
 #include <QString>
 
 class QApplication;
@@ -16,6 +17,9 @@ inline constexpr const char* kApplicationVersion = "1.1.0.1";
 // records them) even where the machine lacks them and another face shows.
 QString DesignedJapaneseFace();
 QString DesignedButtonFace();
+
+// The windows' own font: the Japanese face at a character height of 12 pixels.
+QFont DesignedWindowFont();
 
 void SetUpApplication(QApplication& app);
 

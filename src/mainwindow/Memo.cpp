@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 
 #include "shared/Errors.h"
+#include "shared/Keys.h"
 #include "shared/Messages.h"
 
 namespace vintrel {
@@ -95,8 +96,7 @@ void TMemo::AddLine(const QString& text)
 
 void TMemo::keyPressEvent(QKeyEvent* event)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !WantReturns) {
+    if (IsEnter(event) && !WantReturns) {
         event->ignore();
         return;
     }

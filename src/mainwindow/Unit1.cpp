@@ -35,13 +35,6 @@ namespace {
 
 constexpr int kPanelHeight = 67;
 
-QFont FormFont()
-{
-    QFont font(DesignedJapaneseFace());
-    font.setPixelSize(12);
-    return font;
-}
-
 QFont ButtonFont()
 {
     QFont font(DesignedButtonFace());
@@ -116,7 +109,7 @@ void TfrmMain::BuildLayout()
     Panel1 = new QWidget(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(kPanelHeight);
-    Panel1->setFont(FormFont());
+    Panel1->setFont(DesignedWindowFont());
     column->addWidget(Panel1);
     setCentralWidget(client);
 
