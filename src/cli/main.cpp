@@ -2,6 +2,7 @@
 // measurement. Bytes in, the fragment's bytes out, nothing else on stdout.
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,41 @@ struct Invocation {
     std::string problem;               // what was wrong, for BadUsage
 };
 
+// A name or argument as the user gave it, but safe on a terminal: control
+// bytes and the backslash as escapes, every other byte (UTF-8, Shift-JIS) as is.
+std::string Escaped(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (b < 0x20 || b == 0x7F) {
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 0xF];
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 Invocation UsageError(std::string problem)
 {
     Invocation invocation;
@@ -84,7 +120,7 @@ Invocation ParseArguments(std::span<char* const> args)
             } else if (arg == "--"sv) {
                 optionsEnded = true;
             } else {
-                return UsageError("不明なオプション " + std::string(arg));
+                return UsageError("不明なオプション " + Escaped(arg));
             }
             continue;
         }
@@ -125,11 +161,22 @@ void Print(std::FILE* stream, std::string_view text)
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+// Whatever went to stdout must have arrived: a closed or full output is a failure.
+int Finished()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Print(stderr, vintrel::msg::kStreamWriteError);
+        Print(stderr, "\n");
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 int Convert(const Invocation& invocation)
 {
     const std::optional<std::string> text = ReadInput(invocation.file);
     if (!text) {
-        Print(stderr, vintrel::msg::Format(vintrel::msg::kCannotOpenFile, invocation.file.value_or("-")));
+        Print(stderr, vintrel::msg::Format(vintrel::msg::kCannotOpenFile, Escaped(invocation.file.value_or("-"))));
         Print(stderr, "\n");
         return kExitFailure;
     }
@@ -142,12 +189,7 @@ int Convert(const Invocation& invocation)
         return kExitFailure;
     }
     Print(stdout, html);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Print(stderr, vintrel::msg::kStreamWriteError);
-        Print(stderr, "\n");
-        return kExitFailure;
-    }
-    return kExitOk;
+    return Finished();
 }
 
 int Run(const Invocation& invocation)
@@ -155,10 +197,10 @@ int Run(const Invocation& invocation)
     switch (invocation.action) {
     case Invocation::Action::ShowHelp:
         Print(stdout, kUsage);
-        return kExitOk;
+        return Finished();
     case Invocation::Action::ShowVersion:
         Print(stdout, "vintrel-convert " VINTREL_VERSION "\n");
-        return kExitOk;
+        return Finished();
     case Invocation::Action::BadUsage:
         Print(stderr, "vintrel-convert: " + invocation.problem + "\n\n");
         Print(stderr, kUsage);
@@ -178,5 +220,11 @@ int main(int argc, char* argv[])
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    return Run(ParseArguments({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}));
+    try {
+        return Run(ParseArguments({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}));
+    } catch (const std::bad_alloc&) {
+        Print(stderr, vintrel::msg::kOutOfMemory);
+        Print(stderr, "\n");
+        return kExitFailure;
+    }
 }

@@ -12,6 +12,7 @@ inline constexpr std::string_view kCannotOpenFile = "ファイル %s は開け�
 inline constexpr std::string_view kCannotCreateFile = "ファイル %s を作成できません";
 inline constexpr std::string_view kStreamWriteError = "ストリームへの書き込みエラー";
 inline constexpr std::string_view kMemoLimit = "文字列の大きさが メモ の制限を越えました";
+inline constexpr std::string_view kOutOfMemory = "メモリが不足しています";
 inline constexpr std::string_view kCannotOpenClipboard = "クリップボードを開くことができません";
 inline constexpr std::string_view kInvalidDataType = "'%s' のデータ型が不正です";
 inline constexpr std::string_view kCannotGetValue = "'%s' の取得に失敗しました";

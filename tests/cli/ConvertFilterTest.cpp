@@ -51,37 +51,61 @@ protected:
 
     void TearDown() override { fs::remove_all(dir_); }
 
+    // Where the filter's standard output goes, and the address space it gets.
+    struct Setup {
+        enum class Output { File, Closed, Full };
+        Output output = Output::File;
+        long memoryKiB = 0;  // 0: no limit of our own
+    };
+
     // The filter's standard streams go to files, so no pipe can fill up.
-    Result Run(const std::vector<std::string>& args, const std::string& input = "")
+    Result Run(const std::vector<std::string>& args, const std::string& input = "") { return Run(args, input, {}); }
+
+    Result Run(const std::vector<std::string>& args, const std::string& input, const Setup& setup)
     {
         const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
         Spit(in, input);
 
+        std::vector<std::string> words;
+        if (setup.memoryKiB != 0) {
+            // The shell sets the limit for the filter alone; "$0" is the filter.
+            words = {"/bin/sh", "-c", "ulimit -v " + std::to_string(setup.memoryKiB) + " && exec \"$0\" \"$@\""};
+        }
+        words.push_back(VINTREL_CONVERT_EXE);
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        std::string exe = VINTREL_CONVERT_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copies = args;
-        for (std::string& a : copies)
-            argv.push_back(a.data());
+        for (std::string& w : words)
+            argv.push_back(w.data());
         argv.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        switch (setup.output) {
+        case Setup::Output::File:
+            posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            break;
+        case Setup::Output::Closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+        case Setup::Output::Full:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        }
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         Result result;
         if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << exe;
+            ADD_FAILURE() << "cannot start " << argv[0];
             return result;
         }
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        result.out = Slurp(out);
+        if (setup.output == Setup::Output::File)
+            result.out = Slurp(out);
         result.err = Slurp(err);
         return result;
     }
@@ -158,6 +182,72 @@ TEST_F(ConvertFilter, UnreadableFile)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "ファイル " + path.string() + " は開けません\n");
     }
+}
+
+// A name with a line break or a terminal control sequence in it must not reach
+// the terminal as such; Japanese names stay readable.
+TEST_F(ConvertFilter, NamesOnStandardErrorAreEscaped)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;  // the part of the message that names the argument
+    };
+    const std::string dir = dir_.string();
+    const std::vector<Case> cases = {
+        {{dir + "/a\nb.txt"}, dir + "/a\\nb.txt"},
+        {{dir + "/\x1B[31mred\r\t\x7F\x01"}, dir + "/\\x1B[31mred\\r\\t\\x7F\\x01"},
+        {{dir + "/back\\slash"}, dir + "/back\\\\slash"},
+        {{dir + "/名前.txt"}, dir + "/名前.txt"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "ファイル " + c.shown + " は開けません\n");
+    }
+
+    const Result option = Run({"--x\n\x1B]0;title\x07"});
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err.rfind("vintrel-convert: 不明なオプション --x\\n\\x1B]0;title\\x07\n", 0), 0u);
+}
+
+// Every run that writes to standard output fails when the bytes cannot go
+// there, the help and the version as much as a conversion.
+TEST_F(ConvertFilter, OutputThatCannotBeWritten)
+{
+    using Output = Setup::Output;
+    for (const Output output : {Output::Closed, Output::Full}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--help"}, {"--version"}, {}, {"--col-bold"}}) {
+            const Result r = Run(args, "Sub A()\r\n", {.output = output});
+            EXPECT_EQ(r.status, 1) << (args.empty() ? "convert" : args[0]);
+            EXPECT_EQ(r.err, "ストリームへの書き込みエラー\n");
+        }
+    }
+}
+
+// Address-space limits do not mix with the sanitizers' shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define VINTREL_NO_MEMORY_LIMIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VINTREL_NO_MEMORY_LIMIT 1
+#endif
+#endif
+
+TEST_F(ConvertFilter, OutOfMemoryIsAFailureNotACrash)
+{
+#if defined(VINTREL_NO_MEMORY_LIMIT)
+    GTEST_SKIP() << "address space limits do not work under the address sanitizer";
+#endif
+    // A TabSpace that is no number makes the filter keep the text until it
+    // knows there is no tab; a sparse file is large at no cost.
+    const fs::path big = dir_ / "big.txt";
+    Spit(big, "");
+    fs::resize_file(big, std::uintmax_t{512} << 20);
+    const Result r = Run({"--tab-space", "abc", big.string()}, "", {.memoryKiB = 128 << 10});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "メモリが不足しています\n");
 }
 
 TEST_F(ConvertFilter, BadUsage)
