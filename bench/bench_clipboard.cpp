@@ -11,11 +11,11 @@
 #include <chrono>
 #include <memory>
 
-#include "VbaCorpus.h"
+#include "AppSetup.h"
 #include "convert/HtmlConverter.h"
-#include "mainwindow/AppSetup.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
+#include "VbaCorpus.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "mainwindow/AppSetup.h"
+#include "AppSetup.h"
 #include "mainwindow/Unit1.h"
 
 int main(int argc, char* argv[])

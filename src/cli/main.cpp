@@ -17,6 +17,7 @@
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
+#include "shared/Version.h"
 
 namespace {
 

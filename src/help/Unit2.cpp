@@ -12,7 +12,7 @@
 #include <QShowEvent>
 #include <QTextOption>
 
-#include "mainwindow/AppSetup.h"
+#include "shared/DesignedFonts.h"
 #include "shared/Keys.h"
 
 namespace vintrel {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "mainwindow/AppSetup.h"
+#include "shared/DesignedFonts.h"
 
 namespace vintrel {
 

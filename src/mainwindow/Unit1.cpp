@@ -18,12 +18,12 @@
 
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
-#include "mainwindow/AppSetup.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/FontDialog.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
+#include "shared/DesignedFonts.h"
 #include "shared/FailurePath.h"
 #include "shared/Keys.h"
 

@@ -2,6 +2,11 @@
 // The settings' load and save steps, run by the main window's creation and
 // destruction. Each opens the store at its start and closes it at its end, also
 // when it ends by an error; the error then leaves the step.
+//
+// These steps are the one place where settings/ and mainwindow/ know each
+// other, because the design has the window run them at its creation and
+// destruction while they read and set its controls directly. Their source
+// alone includes the window; the store and the geometry know no window.
 
 namespace vintrel {
 

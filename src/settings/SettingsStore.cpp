@@ -4,10 +4,10 @@
 #include <QVariant>
 #include <string>
 
-#include "mainwindow/AppSetup.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
+#include "shared/ProgramNames.h"
 
 namespace vintrel {
 

@@ -14,8 +14,8 @@
 
 #include "GuiTestSupport.h"
 #include "help/Unit2.h"
-#include "mainwindow/AppSetup.h"
 #include "mainwindow/Unit1.h"
+#include "shared/DesignedFonts.h"
 
 namespace vintrel {
 namespace {

@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 #include "GuiTestSupport.h"
-#include "mainwindow/AppSetup.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/OutputFont.h"
 #include "mainwindow/Unit1.h"

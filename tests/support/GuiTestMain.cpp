@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/AppSetup.h"
+#include "AppSetup.h"
 
 int main(int argc, char* argv[])
 {

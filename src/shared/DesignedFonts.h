@@ -1,17 +1,11 @@
 #pragma once
-// What main() and the window tests share, so that the tests see the program's
-// own names, translations and font substitutions.
+// The windows' designed faces, and what stands in for them where the machine
+// lacks them.
 
 #include <QFont>
 #include <QString>
 
-class QApplication;
-
 namespace vintrel {
-
-inline constexpr const char* kApplicationTitle = "Vintrel";
-inline constexpr const char* kOrganisationName = "Oskaby";
-inline constexpr const char* kApplicationVersion = "1.1.0.1";
 
 // The window's designed faces. Their names stay as designed (the settings store
 // records them) even where the machine lacks them and another face shows.
@@ -21,6 +15,8 @@ QString DesignedButtonFace();
 // The windows' own font: the Japanese face at a character height of 12 pixels.
 QFont DesignedWindowFont();
 
-void SetUpApplication(QApplication& app);
+// Points each designed face that is not installed at installed faces that look
+// like it; once per application, before the first window.
+void SubstituteMissingDesignedFaces();
 
 }  // namespace vintrel

@@ -1,12 +1,7 @@
-#include "mainwindow/AppSetup.h"
+#include "shared/DesignedFonts.h"
 
-#include <QApplication>
-#include <QFont>
 #include <QFontDatabase>
-#include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
+#include <QStringList>
 
 namespace vintrel {
 
@@ -45,29 +40,10 @@ void SubstituteIfMissing(const QString& face, const QStringList& candidates)
         QFont::insertSubstitutions(face, present);
 }
 
-void LoadJapaneseTranslations(QApplication& app)
-{
-    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* catalogue : {"qtbase_ja", "qt_ja"}) {
-        auto* translator = new QTranslator(&app);
-        if (translator->load(QString::fromLatin1(catalogue), dir))
-            QCoreApplication::installTranslator(translator);
-        else
-            delete translator;
-    }
-}
-
 }  // namespace
 
-void SetUpApplication(QApplication& app)
+void SubstituteMissingDesignedFaces()
 {
-    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
-    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vintrel"));
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    LoadJapaneseTranslations(app);
-
     // Faces whose half-width characters are half the height come first: the
     // layout, the help text's rules of 70 "=" and its columns were drawn to them.
     SubstituteIfMissing(DesignedJapaneseFace(),
@@ -77,11 +53,6 @@ void SetUpApplication(QApplication& app)
     SubstituteIfMissing(DesignedButtonFace(),
                         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                          QStringLiteral("Noto Sans")});
-
-    // The drawn 32 x 32 picture wins at its own size; the SVG serves every other.
-    QIcon icon(QStringLiteral(":/vintrel/vintrel.svg"));
-    icon.addFile(QStringLiteral(":/vintrel/vintrel-32.png"));
-    QApplication::setWindowIcon(icon);
 }
 
 }  // namespace vintrel

@@ -1,0 +1,46 @@
+#include "AppSetup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include "shared/DesignedFonts.h"
+#include "shared/ProgramNames.h"
+
+namespace vintrel {
+
+namespace {
+
+void LoadJapaneseTranslations(QApplication& app)
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* catalogue : {"qtbase_ja", "qt_ja"}) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(QString::fromLatin1(catalogue), dir))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+}  // namespace
+
+void SetUpApplication(QApplication& app)
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vintrel"));
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    LoadJapaneseTranslations(app);
+    SubstituteMissingDesignedFaces();
+
+    // The drawn 32 x 32 picture wins at its own size; the SVG serves every other.
+    QIcon icon(QStringLiteral(":/vintrel/vintrel.svg"));
+    icon.addFile(QStringLiteral(":/vintrel/vintrel-32.png"));
+    QApplication::setWindowIcon(icon);
+}
+
+}  // namespace vintrel
