@@ -32,6 +32,11 @@ void ConvertFile(IConversionHost& host)
     std::string path;
     if (!host.ExecuteOpenDialog(path))
         return;
+    ConvertChosenFile(host, path);
+}
+
+void ConvertChosenFile(IConversionHost& host, const std::string& path)
+{
     host.ClearOutput();
     host.LoadOutputFromFile(path);
     host.SelectAllOutputAndCopy();

@@ -40,8 +40,12 @@ public:
 // Clipboard text to fragment, into the output area and back onto the clipboard.
 void ConvertClipboard(IConversionHost& host);
 
-// A chosen file by way of the clipboard, then ConvertClipboard.
+// The open dialog, then ConvertChosenFile on the file the user confirmed.
 void ConvertFile(IConversionHost& host);
+
+// The file at path (a full path) by way of the clipboard, then ConvertClipboard:
+// what the file command does once its dialog is confirmed.
+void ConvertChosenFile(IConversionHost& host, const std::string& path);
 
 // A file's bytes as the output area receives them: every lone CR and lone LF
 // becomes CR LF, and the text ends before its first NUL.

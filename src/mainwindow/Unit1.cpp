@@ -3,17 +3,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextOption>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "convert/ConversionCommands.h"
@@ -60,6 +65,21 @@ void SelectFilter(QFileDialog* dialog, const QString& filter)
     MatchDotlessNames(dialog, filter);
 }
 
+// The full path of the one local file a drag carries; empty for several files,
+// a folder, a remote URL or mere text.
+QString DroppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return {};
+    const QFileInfo file(urls.front().toLocalFile());
+    if (file.isDir())
+        return {};
+    return file.absoluteFilePath();
+}
+
 }  // namespace
 
 std::unique_ptr<TfrmMain> TfrmMain::Create()
@@ -80,6 +100,13 @@ TfrmMain::TfrmMain()
     BuildDialogs();
     conversionHost_ = std::make_unique<TQtConversionHost>(*this);
     ConnectHandlers();
+    // Drops land on the window as a whole, also over the two text boxes, which
+    // would otherwise take a dragged file's name or a text as typing.
+    setAcceptDrops(true);
+    for (TMemo* box : {static_cast<TMemo*>(mmoHTML), mmoTabSpace}) {
+        box->setAcceptDrops(false);
+        box->viewport()->setAcceptDrops(false);
+    }
     ApplyWrapMode();
     // Until the creation step applies the stored geometry the window system
     // places the window; the size is the one a first start gets, so that a
@@ -354,6 +381,35 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!DroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // The program that started the drag waits for the drop to end; a message
+    // box opened in here would keep it waiting.
+    QTimer::singleShot(0, this, [this, path] { Guarded([this, path] { ConvertDroppedFile(path); }); });
+}
+
+void TfrmMain::ConvertDroppedFile(const QString& path)
+{
+    const TBusyCursor busy;
+    ConvertChosenFile(*conversionHost_, path.toStdString());
 }
 
 void TfrmMain::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,9 @@
 
 class QAction;
 class QCheckBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFileDialog;
 class QLabel;
 class QMenu;
@@ -95,8 +98,16 @@ public:
     // it in this run; true with the chosen path when the user confirms.
     bool ExecuteFileDialog(QFileDialog* dialog, QString& path);
 
+    // Converts the file as the file command does once its dialog is confirmed.
+    void ConvertDroppedFile(const QString& path);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Exactly one local file, not a folder, may be dropped anywhere on the
+    // window; any other drag is refused and changes nothing.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,0 +1,172 @@
+// Files dropped on the real window. The drag events go to the window's native
+// window, which picks the target widget under the point as a real drag does.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWindow>
+
+#include "GuiTestSupport.h"
+#include "mainwindow/Memo.h"
+#include "mainwindow/Unit1.h"
+
+namespace vintrel {
+namespace {
+
+QString Clipboard()
+{
+    return QApplication::clipboard()->text();
+}
+
+QMimeData* Files(const QStringList& paths)
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+class DropTest : public test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::WindowTest::SetUp();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        window->mmoHTML->SetText("kept\r\n");
+    }
+
+    QString WriteFile(const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Drags data over the point of widget and drops it there, as the platform
+    // does: the drop only follows a drag the window accepted. Returns whether it
+    // was accepted, and the message boxes the drop showed.
+    bool Drop(QMimeData* data, QWidget* over, std::vector<test::SeenBox>* boxes = nullptr)
+    {
+        const std::unique_ptr<QMimeData> owned(data);
+        QWindow* native = window->windowHandle();
+        const QPointF at = window->mapFromGlobal(over->mapToGlobal(over->rect().center()));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(native, &enter);
+        const bool accepted = enter.isAccepted();
+        const auto seen = test::CollectMessageBoxes([&] {
+            if (accepted) {
+                QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(native, &drop);
+            } else {
+                QDragLeaveEvent leave;
+                QApplication::sendEvent(native, &leave);
+            }
+            QApplication::processEvents();
+        });
+        if (boxes != nullptr)
+            *boxes = seen;
+        return accepted;
+    }
+
+    std::string Area() const { return window->mmoHTML->TextBytes(); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DropTest, OneFileConvertsAsTheFileCommandDoesWhereverItLands)
+{
+    window->chkColBold->setChecked(true);
+    // Shift-JIS with LF line ends: decoded, and every line gets its CR LF.
+    const QString path = WriteFile("Module1.bas", QByteArray("Sub \x93\xFA\x96\x7B()\n x\nEnd\0 hidden", 25));
+    const std::string expected = "<b>Sub&nbsp;日本()</b><br>\r\n&nbsp;x<br>\r\n<b>End</b>\r\n";
+    const std::vector<QWidget*> targets = {window->mmoHTML, window->mmoTabSpace, window->cmdConvertClip,
+                                           window->Panel1};
+    for (QWidget* over : targets) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        window->mmoHTML->SetText("kept\r\n");
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        std::vector<test::SeenBox> boxes;
+        EXPECT_TRUE(Drop(Files({path}), over, &boxes));
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Area(), expected);
+        EXPECT_EQ(Clipboard().toStdString(), expected);
+        EXPECT_EQ(window->mmoTabSpace->FirstLine(), QStringLiteral("2"));
+    }
+}
+
+TEST_F(DropTest, AFileThatCannotBeOpenedShowsItsFullPath)
+{
+    const QString gone = dir.filePath(QStringLiteral("gone.txt"));
+    std::vector<test::SeenBox> boxes;
+    EXPECT_TRUE(Drop(Files({gone}), window->mmoHTML, &boxes));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("ファイル %1 は開けません.").arg(gone));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Vintrel"));
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+}
+
+TEST_F(DropTest, AnythingButOneLocalFileIsRefusedAndChangesNothing)
+{
+    const QString a = WriteFile("a.txt", "a\r\n");
+    const QString b = WriteFile("b.txt", "b\r\n");
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    auto remote = [] {
+        auto* data = new QMimeData;
+        data->setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
+        return data;
+    };
+    auto text = [] {
+        auto* data = new QMimeData;
+        data->setText(QStringLiteral("Sub x()\r\n"));
+        return data;
+    };
+    auto nameAsText = [a] {
+        auto* data = new QMimeData;
+        data->setText(a);
+        return data;
+    };
+    struct Case {
+        const char* what;
+        std::function<QMimeData*()> data;
+    };
+    const Case cases[] = {
+        {"two files", [&] { return Files({a, b}); }},
+        {"a folder", [&] { return Files({folder}); }},
+        {"a remote file", remote},
+        {"text", text},
+        {"a file name as text", nameAsText},
+        {"no URL at all", [] { return Files({}); }},
+    };
+    for (const Case& c : cases) {
+        for (QWidget* over : std::vector<QWidget*>{window->mmoHTML, window->mmoTabSpace}) {
+            SCOPED_TRACE(std::string(c.what) + " over " + over->objectName().toStdString());
+            std::vector<test::SeenBox> boxes;
+            EXPECT_FALSE(Drop(c.data(), over, &boxes));
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(Area(), "kept\r\n");
+            EXPECT_EQ(window->mmoTabSpace->FirstLine(), QStringLiteral("2"));
+            EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vintrel
