@@ -8,11 +8,11 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "GuiTestSupport.h"
+#include "TestCases.h"
 #include "help/Unit2.h"
 #include "mainwindow/Unit1.h"
 #include "shared/DesignedFonts.h"
@@ -297,10 +297,7 @@ struct TKey {
     Qt::KeyboardModifiers modifiers;
 };
 
-void PrintTo(const TKey& key, std::ostream* out)
-{
-    *out << key.name;
-}
+using test::PrintTo;
 
 const TKey kEnterAndEsc[] = {
     {"Return", Qt::Key_Return, Qt::NoModifier},
@@ -327,13 +324,6 @@ TEST(HelpWindowKeys, EnterAndEscInTheTextAreaDoNothing)
 
 class HelpWindowClosingKey : public ::testing::TestWithParam<TKey> {};
 
-std::string KeyTestName(const ::testing::TestParamInfo<TKey>& key)
-{
-    std::string name = key.param.name;
-    std::erase(name, ' ');
-    return name;
-}
-
 TEST_P(HelpWindowClosingKey, ClosesOnceOneTabPutTheFocusOnOK)
 {
     TfdlgHelp dialog(nullptr);
@@ -352,7 +342,7 @@ TEST_P(HelpWindowClosingKey, ClosesOnceOneTabPutTheFocusOnOK)
 INSTANTIATE_TEST_SUITE_P(OnOK, HelpWindowClosingKey,
                          ::testing::Values(kEnterAndEsc[0], kEnterAndEsc[1], kEnterAndEsc[2],
                                            TKey{"Space", Qt::Key_Space, Qt::NoModifier}),
-                         KeyTestName);
+                         test::CaseName());
 
 TEST(HelpWindowKeys, EnterWithShiftCtrlOrAltOnOKDoesNothing)
 {

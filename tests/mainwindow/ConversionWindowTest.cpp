@@ -9,10 +9,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QImage>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "GuiTestSupport.h"
@@ -36,12 +34,6 @@ void SetClipboard(const QString& text)
 
 class ConversionWindowTest : public test::WindowTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::WindowTest::SetUp();
-    }
-
     QString WriteFile(const char* name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(QString::fromLatin1(name));
@@ -69,14 +61,6 @@ protected:
         return boxes;
     }
 
-    std::vector<test::SeenBox> ConvertClipboard()
-    {
-        return test::CollectMessageBoxes([&] { window->cmdConvertClip->click(); });
-    }
-
-    std::string Area() const { return window->mmoHTML->TextBytes(); }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(ConversionWindowTest, ClipboardCodeBecomesTheFragmentInTheAreaAndOnTheClipboard)

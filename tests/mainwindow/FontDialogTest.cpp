@@ -2,9 +2,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QIntValidator>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -15,12 +13,14 @@
 #include <string>
 
 #include "GuiTestSupport.h"
+#include "TestCases.h"
 #include "mainwindow/FontDialog.h"
 
 namespace vintrel {
 namespace {
 
 using Act = std::function<void(TFontDialog&)>;
+using test::ChooseColor;
 
 enum class Answer { Ok, Cancel };
 
@@ -59,11 +59,6 @@ void Choose(QComboBox* box, int index)
 void ChooseWritingSystem(TFontDialog& dialog, QFontDatabase::WritingSystem system)
 {
     Choose(dialog.WritingSystemBox(), static_cast<int>(system));
-}
-
-void ChooseColor(TFontDialog& dialog, const char* name)
-{
-    Choose(dialog.ColorBox(), dialog.ColorBox()->findText(QString::fromUtf8(name)));
 }
 
 // The chooser's family, style and size lists, in this order.
@@ -137,10 +132,7 @@ struct RuleCase {
     QStringList needs;                           // faces the case relies on
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using test::PrintTo;
 
 class FontDialogRules : public ::testing::TestWithParam<RuleCase> {};
 
@@ -303,7 +295,7 @@ const RuleCase kRuleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FontDialogRules, ::testing::ValuesIn(kRuleCases),
-                         [](const auto& param) { return param.param.name; });
+                         test::CaseName());
 
 // A non-italic style of exactly this weight, from whatever the machine has.
 std::optional<std::pair<QString, QString>> FaceOfWeight(int weight)

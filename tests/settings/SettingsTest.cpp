@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "GuiTestSupport.h"
+#include "TestCases.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/OutputFont.h"
 #include "mainwindow/Unit1.h"
@@ -53,13 +54,8 @@ namespace {
 using Texts = std::vector<QString>;
 
 // Names each case of a table after its name field.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& tested) const
-    {
-        return tested.param.name;
-    }
-};
+using test::CaseName;
+using test::PrintTo;
 
 QString Q(const char* utf8)
 {
@@ -271,11 +267,6 @@ struct ReadCase {
     std::function<void(TfrmMain&)> check;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class ReadTest : public SettingsTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(ReadTest, StartShowsTheStoredValue)
@@ -376,11 +367,6 @@ struct BadValueCase {
     std::function<void(TfrmMain&)> check;
 };
 
-void PrintTo(const BadValueCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class BadValueTest : public SettingsTest, public ::testing::WithParamInterface<BadValueCase> {};
 
 TEST_P(BadValueTest, StartShowsTheMessageAndKeepsWhatWasLoadedBefore)
@@ -467,11 +453,6 @@ struct WindowStateCase {
     bool saves;
 };
 
-void PrintTo(const WindowStateCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
 class WindowStateTest : public SettingsTest, public ::testing::WithParamInterface<WindowStateCase> {};
 
 TEST_P(WindowStateTest, OnlyANormalOrMinimisedWindowIsSaved)
@@ -519,11 +500,6 @@ struct TabBoxCase {
     const char* text;
     const char* message;  // null: the exit saves everything
 };
-
-void PrintTo(const TabBoxCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 class TabBoxAtExitTest : public SettingsTest, public ::testing::WithParamInterface<TabBoxCase> {};
 

@@ -1,16 +1,20 @@
 #include "GuiTestSupport.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontDialog>
 #include <QIntValidator>
-#include <QTest>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QTimer>
+
+#include "mainwindow/Memo.h"
 
 namespace vintrel::test {
 
@@ -87,6 +91,13 @@ void TypeAndConfirm(QFileDialog& dialog, const QString& name)
     static_cast<QDialog&>(dialog).accept();
 }
 
+void ChooseFilter(QFileDialog& dialog, const QString& filter)
+{
+    dialog.selectNameFilter(filter);
+    emit dialog.filterSelected(filter);
+    ASSERT_EQ(dialog.selectedNameFilter(), filter);
+}
+
 void ChooseFontSize(TFontDialog& dialog, int points)
 {
     for (QLineEdit* edit : dialog.FontChooser()->findChildren<QLineEdit*>()) {
@@ -97,6 +108,23 @@ void ChooseFontSize(TFontDialog& dialog, int points)
         }
     }
     FAIL() << "no size box";
+}
+
+void ChooseColor(TFontDialog& dialog, const char* name)
+{
+    QComboBox* box = dialog.ColorBox();
+    const int index = box->findText(QString::fromUtf8(name));
+    ASSERT_GE(index, 0) << name;
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<cannot read>");
+    return file.readAll();
 }
 
 bool Activate(QWidget* window)
@@ -112,10 +140,11 @@ bool Activate(QWidget* window)
 
 void WindowTest::SetUp()
 {
+    ASSERT_TRUE(dir.isValid());
     window = std::make_unique<TfrmMain>();
     window->setGeometry(20, 100, 610, 450);
     window->show();
-    ASSERT_TRUE(Activate(window.get()));
+    ASSERT_TRUE(test::Activate(window.get()));
 }
 
 void WindowTest::TearDown()
@@ -124,6 +153,55 @@ void WindowTest::TearDown()
     // may report what it cannot save; such boxes are not the test's concern.
     CollectMessageBoxes([&] { window.reset(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WindowTest::Activate()
+{
+    ASSERT_TRUE(test::Activate(window.get()));
+}
+
+std::vector<SeenBox> WindowTest::ConvertClipboard()
+{
+    return CollectMessageBoxes([&] { window->cmdConvertClip->click(); });
+}
+
+std::vector<SeenBox> WindowTest::ConvertClipboard(const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    return ConvertClipboard();
+}
+
+std::string WindowTest::Area() const
+{
+    return window->mmoHTML->TextBytes();
+}
+
+QString WindowTest::Path(const char* name) const
+{
+    return dir.filePath(QString::fromUtf8(name));
+}
+
+WindowTest::SaveRun WindowTest::SaveAs(const std::function<void(QFileDialog&)>& answer,
+                                       QMessageBox::StandardButton reply)
+{
+    SaveRun run;
+    run.dialogShown = AnswerModal(
+        [&] { run.boxes = CollectMessageBoxes([&] { window->mnuSaveAs->trigger(); }, reply); },
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == window->SaveDialog)
+                answer(*dialog);
+            else
+                ADD_FAILURE() << "not the save dialog: " << modal->metaObject()->className();
+            if (modal->isVisible())
+                static_cast<QDialog*>(modal)->reject();
+        });
+    return run;
+}
+
+WindowTest::SaveRun WindowTest::SaveAs(const QString& typed, QMessageBox::StandardButton reply)
+{
+    return SaveAs([&](QFileDialog& dialog) { TypeAndConfirm(dialog, typed); }, reply);
 }
 
 bool RunUntil(const std::function<bool()>& done)
