@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "shared/FirstStartValues.h"
+
 namespace vintrel {
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
@@ -25,9 +27,9 @@ inline constexpr std::int32_t kShiftJisCharset = 128;
 
 struct TOutputFont {
     QString Name;                      // face name as designed or chosen
-    std::int32_t Height = -12;         // < 0: character height, > 0: cell height, pixels
-    std::int32_t Charset = kShiftJisCharset;  // Windows character-set number, 0..255
-    std::int32_t Color = kClWindowText;       // 0x00BBGGRR, or top bit set: system colour
+    std::int32_t Height = kDesignedFontHeight;    // < 0: character height, > 0: cell height, pixels
+    std::int32_t Charset = kDesignedFontCharset;  // Windows character-set number, 0..255
+    std::int32_t Color = kDesignedFontColor;      // 0x00BBGGRR, or top bit set: system colour
     TFontPitch Pitch = TFontPitch::fpDefault;
     bool Bold = false;
     bool Italic = false;

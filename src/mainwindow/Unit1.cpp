@@ -30,6 +30,7 @@
 #include "settings/SettingsSteps.h"
 #include "shared/DesignedFonts.h"
 #include "shared/FailurePath.h"
+#include "shared/FirstStartValues.h"
 #include "shared/Keys.h"
 
 namespace vintrel {
@@ -111,7 +112,7 @@ TfrmMain::TfrmMain()
     // Until the creation step applies the stored geometry the window system
     // places the window; the size is the one a first start gets, so that a
     // window whose geometry could not be read still opens usable.
-    resize(610, 450);
+    resize(kFirstStartWidth, kFirstStartHeight);
     cmdConvertClip->setFocus(Qt::OtherFocusReason);
 }
 

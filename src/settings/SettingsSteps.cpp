@@ -14,6 +14,7 @@
 #include "mainwindow/Unit1.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowGeometry.h"
+#include "shared/FirstStartValues.h"
 #include "shared/IntegerSyntax.h"
 
 namespace vintrel {
@@ -34,14 +35,14 @@ struct TStoredValue {
     const char* section;
     const char* name;
     TForm form;
-    std::int32_t defaultNumber;  // integers and on/off, before the on/off rule
-    const char* defaultText;     // texts, UTF-8
+    std::int32_t defaultNumber = 0;    // integers and on/off, before the on/off rule
+    const char* defaultText = nullptr;  // texts, UTF-8
     // The save writes TabSpace before ReturnRight, so that a tab width that is no
     // number stops it before the wrap mode.
     int savedAt;
-    void (*beforeRead)(TfrmMain&);  // may be null
+    void (*beforeRead)(TfrmMain&) = nullptr;
     // Null: never read; the load writes the value just as the save does.
-    void (*apply)(TfrmMain&, const TValue&);
+    void (*apply)(TfrmMain&, const TValue&) = nullptr;
     TValue (*take)(const TfrmMain&);
 };
 
@@ -100,80 +101,101 @@ QString PitchWord(TFontPitch pitch)
     return QStringLiteral("fpVariable");
 }
 
-// clWindowText; stored as -2147483640.
-constexpr std::int32_t kDefaultFontColor = kClWindowText;
-
 // Every stored value, in the order the load handles them.
 constexpr std::array<TStoredValue, 19> kStoredValues = {{
-    {"Startup", "Left", TForm::Integer, 20, nullptr, 0, nullptr,
-     [](TfrmMain& w, const TValue& v) { SetOuterLeft(w, Number(v)); },
-     [](const TfrmMain& w) -> TValue { return OuterRect(w).left(); }},
-    {"Startup", "Top", TForm::Integer, 100, nullptr, 1, nullptr,
-     [](TfrmMain& w, const TValue& v) { SetOuterTop(w, Number(v)); },
-     [](const TfrmMain& w) -> TValue { return OuterRect(w).top(); }},
-    {"Startup", "Height", TForm::Integer, 450, nullptr, 2, nullptr,
-     [](TfrmMain& w, const TValue& v) { SetOuterHeight(w, Number(v)); },
-     [](const TfrmMain& w) -> TValue { return OuterRect(w).height(); }},
-    {"Startup", "Width", TForm::Integer, 610, nullptr, 3, nullptr,
-     [](TfrmMain& w, const TValue& v) {
-         SetOuterWidth(w, Number(v));
-         // The rectangle is complete.
-         MoveOntoScreenIfLost(w);
-         HoldOuterRectUntilFramed(w);
-     },
-     [](const TfrmMain& w) -> TValue { return OuterRect(w).width(); }},
-    {"Setting", "CommentColor", TForm::OnOff, -1, nullptr, 4, nullptr,
+    {.section = "Startup", .name = "Left", .form = TForm::Integer, .defaultNumber = kFirstStartLeft,
+     .savedAt = 0,
+     .apply = [](TfrmMain& w, const TValue& v) { SetOuterLeft(w, Number(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).left(); }},
+    {.section = "Startup", .name = "Top", .form = TForm::Integer, .defaultNumber = kFirstStartTop,
+     .savedAt = 1,
+     .apply = [](TfrmMain& w, const TValue& v) { SetOuterTop(w, Number(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).top(); }},
+    {.section = "Startup", .name = "Height", .form = TForm::Integer, .defaultNumber = kFirstStartHeight,
+     .savedAt = 2,
+     .apply = [](TfrmMain& w, const TValue& v) { SetOuterHeight(w, Number(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).height(); }},
+    {.section = "Startup", .name = "Width", .form = TForm::Integer, .defaultNumber = kFirstStartWidth,
+     .savedAt = 3,
+     .apply =
+         [](TfrmMain& w, const TValue& v) {
+             SetOuterWidth(w, Number(v));
+             // The rectangle is complete.
+             MoveOntoScreenIfLost(w);
+             HoldOuterRectUntilFramed(w);
+         },
+     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).width(); }},
+    {.section = "Setting", .name = "CommentColor", .form = TForm::OnOff, .defaultNumber = -1,
+     .savedAt = 4,
      // A changed box runs its handler, which brings the menu item along.
-     [](TfrmMain& w, const TValue& v) { w.chkCommentColor->setChecked(On(v)); },
-     [](const TfrmMain& w) -> TValue { return w.chkCommentColor->isChecked(); }},
-    {"Setting", "ColBold", TForm::OnOff, 0, nullptr, 5, nullptr,
-     [](TfrmMain& w, const TValue& v) { w.chkColBold->setChecked(On(v)); },
-     [](const TfrmMain& w) -> TValue { return w.chkColBold->isChecked(); }},
-    {"Setting", "ColColor", TForm::OnOff, 0, nullptr, 6, nullptr,
-     [](TfrmMain& w, const TValue& v) { w.chkColColor->setChecked(On(v)); },
-     [](const TfrmMain& w) -> TValue { return w.chkColColor->isChecked(); }},
-    {"Setting", "ReturnRight", TForm::OnOff, 0, nullptr, 8, nullptr,
-     [](TfrmMain& w, const TValue& v) {
-         w.mnuReturnRight->setChecked(On(v));
-         w.ApplyWrapMode();
-     },
-     [](const TfrmMain& w) -> TValue { return w.mnuReturnRight->isChecked(); }},
-    {"Setting", "TabSpace", TForm::Integer, 2, nullptr, 7,
+     .apply = [](TfrmMain& w, const TValue& v) { w.chkCommentColor->setChecked(On(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.chkCommentColor->isChecked(); }},
+    {.section = "Setting", .name = "ColBold", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 5,
+     .apply = [](TfrmMain& w, const TValue& v) { w.chkColBold->setChecked(On(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.chkColBold->isChecked(); }},
+    {.section = "Setting", .name = "ColColor", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 6,
+     .apply = [](TfrmMain& w, const TValue& v) { w.chkColColor->setChecked(On(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.chkColColor->isChecked(); }},
+    {.section = "Setting", .name = "ReturnRight", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 8,
+     .apply =
+         [](TfrmMain& w, const TValue& v) {
+             w.mnuReturnRight->setChecked(On(v));
+             w.ApplyWrapMode();
+         },
+     .take = [](const TfrmMain& w) -> TValue { return w.mnuReturnRight->isChecked(); }},
+    {.section = "Setting", .name = "TabSpace", .form = TForm::Integer, .defaultNumber = 2,
+     .savedAt = 7,
      // Emptied first: a failed read leaves the box empty.
-     [](TfrmMain& w) { w.mmoTabSpace->clear(); },
-     [](TfrmMain& w, const TValue& v) { w.mmoTabSpace->AddLine(QString::number(Number(v))); },
-     [](const TfrmMain& w) -> TValue { return StrToInt(w.mmoTabSpace->FirstLine().toStdString()); }},
-    {"Setting", "FontCharset", TForm::Integer, kShiftJisCharset, nullptr, 9, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Charset = Number(v) & 0xFF; }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Charset; }},
-    {"Setting", "FontColor", TForm::Integer, kDefaultFontColor, nullptr, 10, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Color = Number(v); }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Color; }},
-    {"Setting", "FontHeight", TForm::Integer, -12, nullptr, 11, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Height = Number(v); }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Height; }},
-    {"Setting", "FontName", TForm::Text, 0, "ＭＳ Ｐゴシック", 12, nullptr,
-     [](TfrmMain& w, const TValue& v) {
-         if (!Text(v).isEmpty())
-             ChangeFont(w, [&](TOutputFont& f) { f.Name = FaceName(Text(v)); });
-     },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Name; }},
-    {"Setting", "FontPitch", TForm::Word, 0, nullptr, 13, nullptr, nullptr,
-     [](const TfrmMain& w) -> TValue { return PitchWord(FontOf(w).Pitch); }},
-    {"Setting", "FontSize", TForm::Integer, 0, nullptr, 14, nullptr, nullptr,
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Size(ScreenPixelsPerInch()); }},
-    {"Setting", "FontBold", TForm::OnOff, 0, nullptr, 15, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Bold = On(v); }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Bold; }},
-    {"Setting", "FontItalic", TForm::OnOff, 0, nullptr, 16, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Italic = On(v); }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Italic; }},
-    {"Setting", "FontUnderline", TForm::OnOff, 0, nullptr, 17, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Underline = On(v); }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).Underline; }},
-    {"Setting", "FontStrikeOut", TForm::OnOff, 0, nullptr, 18, nullptr,
-     [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.StrikeOut = On(v); }); },
-     [](const TfrmMain& w) -> TValue { return FontOf(w).StrikeOut; }},
+     .beforeRead = [](TfrmMain& w) { w.mmoTabSpace->clear(); },
+     .apply = [](TfrmMain& w, const TValue& v) { w.mmoTabSpace->AddLine(QString::number(Number(v))); },
+     .take = [](const TfrmMain& w) -> TValue { return StrToInt(w.mmoTabSpace->FirstLine().toStdString()); }},
+    {.section = "Setting", .name = "FontCharset", .form = TForm::Integer, .defaultNumber = kDesignedFontCharset,
+     .savedAt = 9,
+     .apply =
+         [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Charset = Number(v) & 0xFF; }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Charset; }},
+    // Stored as -2147483640 by default: clWindowText.
+    {.section = "Setting", .name = "FontColor", .form = TForm::Integer, .defaultNumber = kDesignedFontColor,
+     .savedAt = 10,
+     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Color = Number(v); }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Color; }},
+    {.section = "Setting", .name = "FontHeight", .form = TForm::Integer, .defaultNumber = kDesignedFontHeight,
+     .savedAt = 11,
+     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Height = Number(v); }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Height; }},
+    {.section = "Setting", .name = "FontName", .form = TForm::Text, .defaultText = kDesignedFontName,
+     .savedAt = 12,
+     .apply =
+         [](TfrmMain& w, const TValue& v) {
+             if (!Text(v).isEmpty())
+                 ChangeFont(w, [&](TOutputFont& f) { f.Name = FaceName(Text(v)); });
+         },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Name; }},
+    {.section = "Setting", .name = "FontPitch", .form = TForm::Word,
+     .savedAt = 13,
+     .take = [](const TfrmMain& w) -> TValue { return PitchWord(FontOf(w).Pitch); }},
+    {.section = "Setting", .name = "FontSize", .form = TForm::Integer,
+     .savedAt = 14,
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Size(ScreenPixelsPerInch()); }},
+    {.section = "Setting", .name = "FontBold", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 15,
+     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Bold = On(v); }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Bold; }},
+    {.section = "Setting", .name = "FontItalic", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 16,
+     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Italic = On(v); }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Italic; }},
+    {.section = "Setting", .name = "FontUnderline", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 17,
+     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Underline = On(v); }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Underline; }},
+    {.section = "Setting", .name = "FontStrikeOut", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 18,
+     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.StrikeOut = On(v); }); },
+     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).StrikeOut; }},
 }};
 
 constexpr bool EverySavedOnce()
@@ -245,7 +267,7 @@ void LoadSettings(TfrmMain& window)
     // frame the system already knows is taken into account.
     window.winId();
 
-    QSettingsStore store;
+    TNativeSettingsStore store;
     for (const TStoredValue& value : kStoredValues) {
         if (value.apply == nullptr) {
             Write(store, value, value.take(window));
@@ -265,7 +287,7 @@ void SaveSettings(TfrmMain& window)
     if ((window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0)
         return;
 
-    QSettingsStore store;
+    TNativeSettingsStore store;
     for (const TStoredValue* value : InSavedOrder())
         Write(store, *value, value->take(window));
     store.Close();

@@ -45,16 +45,16 @@ void ISettingsStore::WriteInteger(const QString& section, const QString& name, s
     WriteString(section, name, QString::number(value));
 }
 
-QSettingsStore::QSettingsStore() : settings_(OpenSettings())
+TNativeSettingsStore::TNativeSettingsStore() : settings_(OpenSettings())
 {
     // An unreadable store is not reported here; the reads then find nothing and
     // Close() tells whether the writes were lost.
     unreadableAtOpen_ = settings_->status() == QSettings::AccessError;
 }
 
-QSettingsStore::~QSettingsStore() = default;
+TNativeSettingsStore::~TNativeSettingsStore() = default;
 
-QString QSettingsStore::ReadString(const QString& section, const QString& name, const QString& fallback)
+QString TNativeSettingsStore::ReadString(const QString& section, const QString& name, const QString& fallback)
 {
     const QString key = KeyOf(section, name);
     if (!settings_->contains(key))
@@ -71,7 +71,7 @@ QString QSettingsStore::ReadString(const QString& section, const QString& name, 
     return value.toString();
 }
 
-void QSettingsStore::WriteString(const QString& section, const QString& name, const QString& text)
+void TNativeSettingsStore::WriteString(const QString& section, const QString& name, const QString& text)
 {
     const QString key = KeyOf(section, name);
     // A value that already holds this text is left alone, so a store that cannot
@@ -88,7 +88,7 @@ void QSettingsStore::WriteString(const QString& section, const QString& name, co
         firstWritten_ = name;
 }
 
-void QSettingsStore::Close()
+void TNativeSettingsStore::Close()
 {
     if (!settings_)
         return;

@@ -35,13 +35,13 @@ public:
 // HKEY_CURRENT_USER\Software\Oskaby\Vintrel on Windows, Oskaby/Vintrel.conf in
 // the configuration folder elsewhere). Opened by construction; a store that
 // cannot be opened is not reported.
-class QSettingsStore final : public ISettingsStore {
+class TNativeSettingsStore final : public ISettingsStore {
 public:
-    QSettingsStore();
+    TNativeSettingsStore();
     // Closes without a report: an error already on its way is the one shown.
-    ~QSettingsStore() override;
-    QSettingsStore(const QSettingsStore&) = delete;
-    QSettingsStore& operator=(const QSettingsStore&) = delete;
+    ~TNativeSettingsStore() override;
+    TNativeSettingsStore(const TNativeSettingsStore&) = delete;
+    TNativeSettingsStore& operator=(const TNativeSettingsStore&) = delete;
 
     QString ReadString(const QString& section, const QString& name, const QString& fallback) override;
     void WriteString(const QString& section, const QString& name, const QString& text) override;
