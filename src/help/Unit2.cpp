@@ -99,9 +99,8 @@ TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
     mmoHelpContent->setFocus(Qt::OtherFocusReason);
 }
 
-void TfdlgHelp::cmdOKClick(QObject* Sender)
+void TfdlgHelp::cmdOKClick(QObject*)
 {
-    (void)Sender;
     close();
 }
 

@@ -463,22 +463,19 @@ void TfrmMain::ApplyWrapMode()
     mmoHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
-void TfrmMain::cmdExitClick(QObject* Sender)
+void TfrmMain::cmdExitClick(QObject*)
 {
-    (void)Sender;
     close();
 }
 
-void TfrmMain::cmdConvertClipClick(QObject* Sender)
+void TfrmMain::cmdConvertClipClick(QObject*)
 {
-    (void)Sender;
     const TBusyCursor busy;
     ConvertClipboard(*conversionHost_);
 }
 
-void TfrmMain::cmdConvertFileClick(QObject* Sender)
+void TfrmMain::cmdConvertFileClick(QObject*)
 {
-    (void)Sender;
     struct EndBusy {
         TQtConversionHost& host;
         ~EndBusy() { host.EndBusy(); }
@@ -486,21 +483,18 @@ void TfrmMain::cmdConvertFileClick(QObject* Sender)
     ConvertFile(*conversionHost_);
 }
 
-void TfrmMain::FormCreate(QObject* Sender)
+void TfrmMain::FormCreate(QObject*)
 {
-    (void)Sender;
     LoadSettings(*this);
 }
 
-void TfrmMain::FormDestroy(QObject* Sender)
+void TfrmMain::FormDestroy(QObject*)
 {
-    (void)Sender;
     SaveSettings(*this);
 }
 
-void TfrmMain::cmdHelpClick(QObject* Sender)
+void TfrmMain::cmdHelpClick(QObject*)
 {
-    (void)Sender;
     fdlgHelp = new TfdlgHelp(this);
     // Released once control is back in the main loop, also when showing fails.
     struct Release {
@@ -518,64 +512,55 @@ void TfrmMain::cmdHelpClick(QObject* Sender)
         activeBefore->activateWindow();
 }
 
-void TfrmMain::chkCommentColorClick(QObject* Sender)
+void TfrmMain::chkCommentColorClick(QObject*)
 {
-    (void)Sender;
     mnuCommentColor->setChecked(chkCommentColor->isChecked());
 }
 
-void TfrmMain::chkColBoldClick(QObject* Sender)
+void TfrmMain::chkColBoldClick(QObject*)
 {
-    (void)Sender;
     mnuColBold->setChecked(chkColBold->isChecked());
 }
 
-void TfrmMain::chkColColorClick(QObject* Sender)
+void TfrmMain::chkColColorClick(QObject*)
 {
-    (void)Sender;
     mnuColColor->setChecked(chkColColor->isChecked());
 }
 
-void TfrmMain::mnuCommentColorClick(QObject* Sender)
+void TfrmMain::mnuCommentColorClick(QObject*)
 {
-    (void)Sender;
     mnuCommentColor->setChecked(!mnuCommentColor->isChecked());
     chkCommentColor->setChecked(mnuCommentColor->isChecked());
 }
 
-void TfrmMain::mnuColBoldClick(QObject* Sender)
+void TfrmMain::mnuColBoldClick(QObject*)
 {
-    (void)Sender;
     mnuColBold->setChecked(!mnuColBold->isChecked());
     chkColBold->setChecked(mnuColBold->isChecked());
 }
 
-void TfrmMain::mnuColColorClick(QObject* Sender)
+void TfrmMain::mnuColColorClick(QObject*)
 {
-    (void)Sender;
     mnuColColor->setChecked(!mnuColColor->isChecked());
     chkColColor->setChecked(mnuColColor->isChecked());
 }
 
-void TfrmMain::mnuSaveAsClick(QObject* Sender)
+void TfrmMain::mnuSaveAsClick(QObject*)
 {
-    (void)Sender;
     QString path;
     if (!ExecuteFileDialog(SaveDialog, path))
         return;
     SaveTextToFile(path, QByteArray::fromStdString(mmoHTML->TextBytes()));
 }
 
-void TfrmMain::mnuReturnRightClick(QObject* Sender)
+void TfrmMain::mnuReturnRightClick(QObject*)
 {
-    (void)Sender;
     mnuReturnRight->setChecked(!mnuReturnRight->isChecked());
     ApplyWrapMode();
 }
 
-void TfrmMain::mnuFontClick(QObject* Sender)
+void TfrmMain::mnuFontClick(QObject*)
 {
-    (void)Sender;
     TOutputFont font = mmoHTML->OutputFont();
     if (FontDialog->Execute(font))
         mmoHTML->SetOutputFont(font);
