@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # End to end on a real X display: VBA code goes onto the clipboard, Enter is
 # pressed in the window, and the HTML is read back from the clipboard.
 #
@@ -12,7 +13,6 @@ set -u
 
 program=${1:?usage: clipboard_e2e.sh PATH-TO-VINTREL}
 
-# shellcheck source=x11_session.sh
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 

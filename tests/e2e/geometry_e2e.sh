@@ -1,4 +1,5 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # End to end under a real window manager: the stored rectangle is the frame's,
 # so the frame must land on it at start and the same numbers must be written
 # at exit, run after run. A frame arrives only once the window is mapped, which
@@ -12,7 +13,6 @@ set -u
 
 program=${1:?usage: geometry_e2e.sh PATH-TO-VINTREL}
 
-# shellcheck source=x11_session.sh
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
