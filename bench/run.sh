@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_converter bench_clipboard
+cmake --build --preset release --target bench_converter bench_clipboard bench_file_command
 bench="$root/build/release/bench/bench_converter"
 echo "== fresh pages"
 "$bench" "$@"
@@ -15,3 +15,5 @@ echo "== warm pages"
 "$bench" --warm-pages "$@"
 echo "== clipboard command on the window (offscreen), against a bare setPlainText"
 "$root/build/release/bench/bench_clipboard"
+echo "== file command on the window (offscreen): shown, or refused for its fragment or its size"
+"$root/build/release/bench/bench_file_command"

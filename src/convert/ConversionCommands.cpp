@@ -1,27 +1,44 @@
 #include "convert/ConversionCommands.h"
 
+#include <utility>
+
 #include "convert/HtmlConverter.h"
+#include "shared/Errors.h"
+#include "shared/Messages.h"
 
 namespace vintrel {
+namespace {
 
-void ConvertClipboard(IConversionHost& host)
+TConvertOptions OptionsOf(IConversionHost& host)
 {
-    if (!host.ClipboardHasText())
-        return;
-    host.ClearOutput();
-    const std::string source = host.ClipboardText();
-
     TConvertOptions options;
     options.CommentColor = host.CommentColorChecked();
     options.ColBold = host.ColBoldChecked();
     options.ColColor = host.ColColorChecked();
     options.TabSpace = host.TabSpaceLine();
+    return options;
+}
 
-    // The area takes the fragment and one CR LF; anything larger is refused
-    // before the fragment is built.
+// The area takes the fragment and one CR LF.
+std::size_t FragmentLimit(IConversionHost& host)
+{
     const std::size_t capacity = host.OutputCapacity();
-    const std::size_t limit = capacity >= 2 ? capacity - 2 : 0;
-    const std::string fragment = ConvertSourceToHtml(source, options, limit);
+    return capacity >= 2 ? capacity - 2 : 0;
+}
+
+}  // namespace
+
+void ConvertClipboard(IConversionHost& host)
+{
+    // Asking the clipboard can already take a while: its owner is another program.
+    const TWaitCursor wait(host);
+    if (!host.ClipboardHasText())
+        return;
+    host.ClearOutput();
+    const std::string source = host.ClipboardText();
+
+    // Anything larger than the area is refused before the fragment is built.
+    const std::string fragment = ConvertSourceToHtml(source, OptionsOf(host), FragmentLimit(host));
 
     host.AppendOutputLine(fragment);
     host.SelectAllOutputAndCopy();
@@ -37,8 +54,22 @@ void ConvertFile(IConversionHost& host)
 
 void ConvertChosenFile(IConversionHost& host, const std::string& path)
 {
+    const TWaitCursor wait(host);
     host.ClearOutput();
-    host.LoadOutputFromFile(path);
+    std::string text = host.ReadTextFile(path);
+    if (text.size() > host.OutputCapacity())
+        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    // Showing a large text takes seconds, only for the area to be emptied again
+    // when its fragment then fails. The clipboard command would fail the same
+    // way on the same text, so that is found first, and what it would leave
+    // stands at once: the file's text on the clipboard and the area empty.
+    try {
+        FragmentSize(text, OptionsOf(host), FragmentLimit(host));
+    } catch (const EVintrelError&) {
+        host.CopyToClipboard(text);
+        throw;
+    }
+    host.SetOutputText(std::move(text));
     host.SelectAllOutputAndCopy();
     ConvertClipboard(host);
 }

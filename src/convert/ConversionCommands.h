@@ -22,9 +22,14 @@ public:
     // Throws EOutOfCapacity, the area unchanged, when the line would not fit.
     virtual void AppendOutputLine(std::string_view utf8) = 0;
     virtual void SelectAllOutputAndCopy() = 0;
-    // Whole file, line breaks CR LF, cut at its first NUL; throws EFOpenError or
-    // EOutOfCapacity, the area left as it was.
-    virtual void LoadOutputFromFile(const std::string& path) = 0;
+    // The clipboard's content becomes utf8, the area untouched.
+    virtual void CopyToClipboard(std::string_view utf8) = 0;
+    // The area's whole text becomes utf8.
+    virtual void SetOutputText(std::string utf8) = 0;
+    // A file's text as the area shows it: UTF-8, line breaks CR LF, cut at its
+    // first NUL. Throws EFOpenError unless it is a regular file that can be read,
+    // and EOutOfCapacity, reading no further, once its text cannot fit the area.
+    virtual std::string ReadTextFile(const std::string& path) = 0;
     // How many bytes the output area can hold.
     virtual std::size_t OutputCapacity() = 0;
 
@@ -35,6 +40,22 @@ public:
 
     // Modal; true with the chosen file's full path when the user confirms.
     virtual bool ExecuteOpenDialog(std::string& path) = 0;
+
+    // The wait cursor, shown until the matching EndWait; calls may nest.
+    virtual void BeginWait() = 0;
+    virtual void EndWait() = 0;
+};
+
+// The host's wait cursor for as long as it lives.
+class TWaitCursor {
+public:
+    explicit TWaitCursor(IConversionHost& host) : host_(host) { host_.BeginWait(); }
+    ~TWaitCursor() { host_.EndWait(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    IConversionHost& host_;
 };
 
 // Clipboard text to fragment, into the output area and back onto the clipboard.

@@ -4,53 +4,138 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "convert/TextDecoding.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 
 namespace vintrel {
+namespace {
 
-TBusyCursor::TBusyCursor()
+QByteArrayView View(std::string_view bytes)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-TBusyCursor::~TBusyCursor()
+std::string DecodeWith(const char* encoding, std::string_view bytes)
 {
-    QApplication::restoreOverrideCursor();
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    if (!decoder.isValid())
+        return QString::fromUtf8(View(bytes)).toStdString();
+    const QString text = decoder.decode(View(bytes));
+    return text.toStdString();
 }
 
-std::string DecodeTextFile(const QByteArray& bytes)
+// Opening never waits: a FIFO would block the window until some program wrote
+// to it, and a device or a FIFO has no end to read to. Only a regular file,
+// told by the opened descriptor itself, is read, and no further than bound.
+std::string ReadRegularFile(const std::string& path, std::size_t capacity)
 {
-    std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    if (view.starts_with("\xEF\xBB\xBF"))
-        view.remove_prefix(3);
-    std::string text = NormaliseLineBreaks(view);
+    const auto cannotOpen = [&] { return EFOpenError(msg::Format(msg::kCannotOpenFile, path)); };
+    const QByteArray name = QFile::encodeName(QString::fromStdString(path));
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw cannotOpen();
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw cannotOpen();
 
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (!utf8.hasError())
-        return text;
+    std::string bytes;
+    std::size_t got = 0;
+    // Until size bytes stand in bytes or the file ends.
+    const auto readUpTo = [&](std::size_t size) {
+        bytes.resize(size);
+        while (got < size) {
+            const ssize_t n = ::read(fd, bytes.data() + got, size - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw cannotOpen();
+            if (n == 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    };
+    // The byte-order mark decides how many bytes the area's capacity stands for.
+    readUpTo(3);
+    const std::size_t bound = FileReadBound(bytes, capacity);
+    // The size is only a first guess: the file may grow while it is read.
+    std::size_t size = std::min(bound, static_cast<std::size_t>(status.st_size) + 1);
+    for (;;) {
+        readUpTo(std::max(size, got));
+        if (got < size || size == bound)
+            break;
+        size = std::min(bound, size * 2);
+    }
+    if (got == bound && !TextEndsWithin(bytes, DetectTextEncoding(std::string_view(bytes).substr(0, 3))))
+        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    return bytes;
+}
 
-    // Modules exported by Japanese Windows editors are Shift-JIS.
-    QStringDecoder shiftJis("Shift_JIS", QStringDecoder::Flag::Stateless);
-    if (!shiftJis.isValid())
-        return asUtf8.toStdString();
-    const QString decoded =
-        shiftJis.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    return decoded.toStdString();
+// The flavour of plain text on the clipboard. X11's UTF8_STRING, STRING and TEXT
+// reach Qt as "text/plain", and a program may name a charset; a URI list or
+// HTML alone is no text, though Qt would hand either out as such.
+QString TextFormat(const QMimeData& data)
+{
+    QString withCharset;
+    for (const QString& format : data.formats()) {
+        if (format == u"text/plain")
+            return format;
+        if (withCharset.isEmpty() && format.startsWith(u"text/plain;"))
+            withCharset = format;
+    }
+    return withCharset;
+}
+
+QString DecodeClipboardText(const QString& format, const QByteArray& bytes)
+{
+    // Qt turns plain "text/plain" into UTF-8 itself.
+    const qsizetype charset = format.indexOf(u"charset=", 0, Qt::CaseInsensitive);
+    if (charset < 0)
+        return QString::fromUtf8(bytes);
+    QString name = format.mid(charset + 8).section(u';', 0, 0).trimmed();
+    name.remove(u'"');
+    QStringDecoder decoder(name.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+    return decoder.isValid() ? decoder.decode(bytes) : QString::fromUtf8(bytes);
+}
+
+}  // namespace
+
+std::string DecodeTextFile(std::string_view bytes)
+{
+    const TTextForm form = DetectTextEncoding(bytes);
+    bytes.remove_prefix(form.bomSize);
+    switch (form.encoding) {
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+        return NormaliseLineBreaks(Utf16ToUtf8(bytes, form.encoding == TTextEncoding::Utf16BE));
+    case TTextEncoding::Utf8:
+        return NormaliseLineBreaks(bytes);
+    case TTextEncoding::ShiftJis:
+        return DecodeWith("Shift_JIS", NormaliseLineBreaks(bytes));
+    case TTextEncoding::EucJp:
+        return DecodeWith("EUC-JP", NormaliseLineBreaks(bytes));
+    }
+    return NormaliseLineBreaks(bytes);
 }
 
 bool TQtConversionHost::ClipboardHasText()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data != nullptr && data->hasText();
+    return data != nullptr && !TextFormat(*data).isEmpty();
 }
 
 std::string TQtConversionHost::ClipboardText()
@@ -58,7 +143,19 @@ std::string TQtConversionHost::ClipboardText()
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (data == nullptr)
         throw EClipboardException(std::string(msg::kCannotOpenClipboard));
-    QString text = data->text();
+    QString text;
+    // Another program's data is fetched only now. When its owner has gone or
+    // stopped answering, Qt gives up after a while and hands out no data at
+    // all, where an empty text still comes as empty data.
+    if (data->inherits("QInternalMimeData")) {
+        const QString format = TextFormat(*data);
+        const QByteArray bytes = data->data(format);
+        if (bytes.isNull())
+            throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+        text = DecodeClipboardText(format, bytes);
+    } else {
+        text = data->text();
+    }
     if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
         text.truncate(nul);
     return text.toStdString();
@@ -79,18 +176,23 @@ void TQtConversionHost::SelectAllOutputAndCopy()
     window_.mmoHTML->SelectAllAndCopy();
 }
 
-void TQtConversionHost::LoadOutputFromFile(const std::string& path)
+void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 {
-    const QString name = QString::fromStdString(path);
-    QFile file(name);
-    if (QFileInfo(name).isDir() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(msg::Format(msg::kCannotOpenFile, path));
-    if (file.size() > static_cast<qint64>(TOutputMemo::kCapacity) * 4)
+    QApplication::clipboard()->setText(QString::fromUtf8(View(utf8)));
+}
+
+void TQtConversionHost::SetOutputText(std::string utf8)
+{
+    window_.mmoHTML->SetText(std::move(utf8));
+}
+
+std::string TQtConversionHost::ReadTextFile(const std::string& path)
+{
+    const std::string bytes = ReadRegularFile(path, TOutputMemo::kCapacity);
+    std::string text = DecodeTextFile(bytes);
+    if (text.size() > TOutputMemo::kCapacity)
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(msg::Format(msg::kCannotOpenFile, path));
-    window_.mmoHTML->SetText(DecodeTextFile(bytes));
+    return text;
 }
 
 std::size_t TQtConversionHost::OutputCapacity()
@@ -124,8 +226,17 @@ bool TQtConversionHost::ExecuteOpenDialog(std::string& path)
     if (!window_.ExecuteFileDialog(window_.OpenDialog, chosen))
         return false;
     path = chosen.toStdString();
-    busy_.emplace();
     return true;
+}
+
+void TQtConversionHost::BeginWait()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TQtConversionHost::EndWait()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace vintrel

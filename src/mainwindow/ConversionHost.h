@@ -1,9 +1,9 @@
 #pragma once
 // The conversion commands' operations, carried out on the main window's
-// controls and Qt's clipboard.
+// controls, Qt's clipboard and the file system.
 
-#include <QString>
-#include <optional>
+#include <string>
+#include <string_view>
 
 #include "convert/ConversionCommands.h"
 
@@ -11,19 +11,10 @@ namespace vintrel {
 
 class TfrmMain;
 
-// The wait cursor for as long as it lives.
-class TBusyCursor {
-public:
-    TBusyCursor();
-    ~TBusyCursor();
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
-// A file's bytes as the output area shows them: UTF-8 byte-order mark dropped,
-// line breaks CR LF, cut before the first NUL, then decoded as UTF-8 when valid
-// and as Shift-JIS otherwise. Returned as UTF-8.
-std::string DecodeTextFile(const QByteArray& bytes);
+// A file's bytes as the output area shows them, as UTF-8: UTF-16 with a
+// byte-order mark decoded first, then line breaks CR LF and the text cut before
+// its first NUL, 8-bit text decoded from the encoding DetectTextEncoding finds.
+std::string DecodeTextFile(std::string_view bytes);
 
 class TQtConversionHost final : public IConversionHost {
 public:
@@ -34,20 +25,20 @@ public:
     void ClearOutput() override;
     void AppendOutputLine(std::string_view utf8) override;
     void SelectAllOutputAndCopy() override;
-    void LoadOutputFromFile(const std::string& path) override;
+    void CopyToClipboard(std::string_view utf8) override;
+    void SetOutputText(std::string utf8) override;
+    std::string ReadTextFile(const std::string& path) override;
     std::size_t OutputCapacity() override;
     bool CommentColorChecked() override;
     bool ColBoldChecked() override;
     bool ColColorChecked() override;
     std::string TabSpaceLine() override;
     bool ExecuteOpenDialog(std::string& path) override;
-
-    // The file command is busy from the moment its file is chosen.
-    void EndBusy() { busy_.reset(); }
+    void BeginWait() override;
+    void EndWait() override;
 
 private:
     TfrmMain& window_;
-    std::optional<TBusyCursor> busy_;
 };
 
 }  // namespace vintrel

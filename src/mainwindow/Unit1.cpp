@@ -409,7 +409,6 @@ void TfrmMain::dropEvent(QDropEvent* event)
 
 void TfrmMain::ConvertDroppedFile(const QString& path)
 {
-    const TBusyCursor busy;
     ConvertChosenFile(*conversionHost_, path.toStdString());
 }
 
@@ -470,16 +469,11 @@ void TfrmMain::cmdExitClick(QObject*)
 
 void TfrmMain::cmdConvertClipClick(QObject*)
 {
-    const TBusyCursor busy;
     ConvertClipboard(*conversionHost_);
 }
 
 void TfrmMain::cmdConvertFileClick(QObject*)
 {
-    struct EndBusy {
-        TQtConversionHost& host;
-        ~EndBusy() { host.EndBusy(); }
-    } const endBusy{*conversionHost_};
     ConvertFile(*conversionHost_);
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/ConversionCommands.h"
@@ -60,16 +61,23 @@ public:
         log.push_back("copy");
         clipboard = output;
     }
-    void LoadOutputFromFile(const std::string& path) override
+    void CopyToClipboard(std::string_view utf8) override
     {
-        log.push_back("load");
+        log.push_back("copy-text");
+        clipboard = std::string(utf8);
+    }
+    void SetOutputText(std::string utf8) override
+    {
+        log.push_back("set");
+        output = std::move(utf8);
+    }
+    std::string ReadTextFile(const std::string& path) override
+    {
+        log.push_back("read-file");
         const auto file = files.find(path);
         if (file == files.end())
             throw EFOpenError("ファイル " + path + " は開けません");
-        const std::string text = NormaliseLineBreaks(file->second);
-        if (text.size() > capacity)
-            throw EOutOfCapacity("文字列の大きさが メモ の制限を越えました");
-        output = text;
+        return NormaliseLineBreaks(file->second);
     }
     std::size_t OutputCapacity() override { return capacity; }
     bool CommentColorChecked() override { return commentColor; }
@@ -88,6 +96,17 @@ public:
         path = *dialogChoice;
         return true;
     }
+    void BeginWait() override
+    {
+        log.push_back("wait");
+        ++waiting;
+    }
+    void EndWait() override
+    {
+        log.push_back("end-wait");
+        --waiting;
+    }
+    int waiting = 0;
 };
 
 using Log = std::vector<std::string>;
@@ -97,7 +116,8 @@ TEST(ClipboardCommand, ConvertsIntoTheAreaAndBackOntoTheClipboard)
     FakeHost host;
     host.colBold = true;
     ConvertClipboard(host);
-    EXPECT_EQ(host.log, (Log{"has-text", "clear", "read-clipboard", "tab-space", "append", "copy"}));
+    EXPECT_EQ(host.log, (Log{"wait", "has-text", "clear", "read-clipboard", "tab-space", "append", "copy",
+                             "end-wait"}));
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n\r\n");
     EXPECT_EQ(host.clipboard, host.output);
 }
@@ -107,7 +127,7 @@ TEST(ClipboardCommand, NoTextOnTheClipboardChangesNothing)
     FakeHost host;
     host.clipboard.reset();
     ConvertClipboard(host);
-    EXPECT_EQ(host.log, (Log{"has-text"}));
+    EXPECT_EQ(host.log, (Log{"wait", "has-text", "end-wait"}));
     EXPECT_EQ(host.output, "earlier result\r\n");
 }
 
@@ -170,6 +190,7 @@ TEST(ClipboardCommand, FailuresLeaveTheAreaEmptyAndTheClipboardUnchanged)
         EXPECT_EQ(host.output, "");
         EXPECT_EQ(host.clipboard, before);
         EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "copy"), 0);
+        EXPECT_EQ(host.waiting, 0);
     }
 }
 
@@ -189,8 +210,10 @@ TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
     host.dialogChoice = "/tmp/a.bas";
     host.colBold = true;
     ConvertFile(host);
-    EXPECT_EQ(host.log, (Log{"dialog", "clear", "load", "copy", "has-text", "clear", "read-clipboard",
-                             "tab-space", "append", "copy"}));
+    // The wait cursor only once the dialog has closed.
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "tab-space", "set", "copy", "wait", "has-text",
+                             "clear", "read-clipboard", "tab-space", "append", "copy", "end-wait",
+                             "end-wait"}));
     // Lone LF and lone CR became CR LF, so every line has its <br> and can start
     // in column 1.
     EXPECT_EQ(host.output,
@@ -213,6 +236,29 @@ TEST(FileCommand, UnreadableFileLeavesTheAreaEmptyAndTheClipboardUnchanged)
     EXPECT_THROW(ConvertFile(host), EFOpenError);
     EXPECT_EQ(host.output, "");
     EXPECT_EQ(host.clipboard, "Sub A()\r\n");
+}
+
+TEST(FileCommand, TextBeyondTheAreaIsRefusedBeforeTheAreaOrClipboardIsTouched)
+{
+    FakeHost host;
+    host.capacity = 12;
+    host.files["/tmp/big.txt"] = "0123456789a\n";
+    host.files["/tmp/fits.txt"] = "012345678\n";
+    host.dialogChoice = "/tmp/big.txt";
+    EXPECT_THROW(ConvertFile(host), EOutOfCapacity);
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "end-wait"}));
+    EXPECT_EQ(host.output, "");
+    EXPECT_EQ(host.clipboard, "Sub A()\r\n");
+
+    // A text that fits the area but whose fragment does not is never shown; it
+    // goes to the clipboard as the clipboard command's failure would leave it.
+    host.log.clear();
+    host.dialogChoice = "/tmp/fits.txt";
+    EXPECT_THROW(ConvertFile(host), EOutOfCapacity);
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "tab-space", "copy-text", "end-wait"}));
+    EXPECT_EQ(host.output, "");
+    EXPECT_EQ(host.clipboard, "012345678\r\n");
+    EXPECT_EQ(host.waiting, 0);
 }
 
 TEST(FileCommand, TabWidthErrorLeavesTheFileTextOnTheClipboard)

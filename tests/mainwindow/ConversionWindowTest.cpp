@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "GuiTestSupport.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
@@ -165,6 +167,7 @@ TEST_F(ConversionWindowTest, FilesOfEveryLineEndAndEncodingConvertAlike)
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* expected = nullptr;
     };
     const Case cases[] = {
         {"crlf.txt", "Sub \xE6\x97\xA5\xE6\x9C\xAC()\r\n x\r\nEnd"},
@@ -172,14 +175,21 @@ TEST_F(ConversionWindowTest, FilesOfEveryLineEndAndEncodingConvertAlike)
         {"cr.txt", "Sub \xE6\x97\xA5\xE6\x9C\xAC()\r x\rEnd"},
         {"bom.txt", "\xEF\xBB\xBFSub \xE6\x97\xA5\xE6\x9C\xAC()\r\n x\r\nEnd"},
         {"sjis.bas", "Sub \x93\xFA\x96\x7B()\r\n x\r\nEnd"},
-        {"nul.txt", QByteArray("Sub \xE6\x97\xA5\xE6\x9C\xAC()\n x\nEnd\0 hidden\n", 31)},
+        {"nul.txt", QByteArrayLiteral("Sub \xE6\x97\xA5\xE6\x9C\xAC()\n x\nEnd\0 hidden\n")},
+        // "日本" alone would be valid Shift-JIS too; "語" makes it EUC-JP only.
+        {"euc.txt", "Sub \xC6\xFC\xCB\xDC\xB8\xEC()\r\n x\r\nEnd",
+         "<b>Sub&nbsp;日本語()</b><br>\r\n&nbsp;x<br>\r\n<b>End</b>\r\n"},
+        // The NUL rule holds for the decoded text, not for the UTF-16 bytes.
+        {"utf16le.txt", QByteArrayLiteral("\xFF\xFES\0u\0b\0 \0\xE5\x65\x2C\x67(\0)\0\n\0 \0x\0\r\0E\0n\0d\0\0\0z\0")},
+        {"utf16be.txt", QByteArrayLiteral("\xFE\xFF\0S\0u\0b\0 \x65\xE5\x67\x2C\0(\0)\0\r\0\n\0 \0x\0\n\0E\0n\0d")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto boxes = ConvertFile(WriteFile(c.name, c.bytes));
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(Area(), expected);
-        EXPECT_EQ(Clipboard().toStdString(), expected);
+        const std::string wanted = c.expected != nullptr ? c.expected : expected;
+        EXPECT_EQ(Area(), wanted);
+        EXPECT_EQ(Clipboard().toStdString(), wanted);
     }
 }
 
@@ -190,16 +200,20 @@ TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchang
 
     const QString folder = dir.filePath(QStringLiteral("folder"));
     QDir().mkdir(folder);
+    // Opening a FIFO that no program writes to would wait for good; a device
+    // would be read without end.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     // The dialog accepts only existing files, so a file gone by the time it is read
     // is reached through the command's host directly.
     TQtConversionHost host(*window);
-    for (const QString& path : {folder, dir.filePath(QStringLiteral("gone.txt"))}) {
+    for (const QString& path : {folder, dir.filePath(QStringLiteral("gone.txt")), fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         window->mmoHTML->SetText("old\r\n");
         const auto boxes = test::CollectMessageBoxes([&] {
             Guarded([&] {
                 host.ClearOutput();
-                host.LoadOutputFromFile(path.toStdString());
+                host.ReadTextFile(path.toStdString());
             });
         });
         ASSERT_EQ(boxes.size(), 1u);
