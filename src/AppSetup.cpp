@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "shared/DesignedFonts.h"
+#include "shared/FailurePath.h"
 #include "shared/ProgramNames.h"
 
 namespace vintrel {
@@ -36,6 +37,7 @@ void SetUpApplication(QApplication& app)
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     LoadJapaneseTranslations(app);
     SubstituteMissingDesignedFaces();
+    ShowMessageBoxTextsPlain(app);
 
     // The drawn 32 x 32 picture wins at its own size; the SVG serves every other.
     QIcon icon(QStringLiteral(":/vintrel/vintrel.svg"));

@@ -1,10 +1,36 @@
 #include "shared/FailurePath.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <new>
 
 namespace vintrel {
+
+namespace {
+
+// Sees every box as it is shown, before it lays out its text.
+class TPlainMessageText : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                box->setTextFormat(Qt::PlainText);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void ShowMessageBoxTextsPlain(QApplication& app)
+{
+    app.installEventFilter(new TPlainMessageText(&app));
+}
 
 QString FailureText(const QString& message)
 {
@@ -19,6 +45,7 @@ void ShowFailure(const QString& message)
     try {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                         FailureText(message), QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     } catch (...) {

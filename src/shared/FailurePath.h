@@ -7,7 +7,14 @@
 #include <exception>
 #include <utility>
 
+class QApplication;
+
 namespace vintrel {
+
+// Every message box of the program, those of Qt's own dialogs included, shows
+// its text as plain text: what a box quotes may be anything the user typed or
+// named a file, and markup in it must neither render nor open a link.
+void ShowMessageBoxTextsPlain(QApplication& app);
 
 // The text the box shows: the message with "." appended unless it is empty or
 // ends in a character no higher than "." itself.

@@ -9,9 +9,11 @@
 #include <QFontDialog>
 #include <QIntValidator>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "mainwindow/Memo.h"
@@ -45,8 +47,12 @@ std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action,
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (box == nullptr)
             return;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const Qt::TextFormat format = label != nullptr ? label->textFormat() : box->textFormat();
+        const bool richText =
+            format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(box->text()));
         seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                        box->windowModality()});
+                        box->windowModality(), richText});
         QAbstractButton* button = reply != QMessageBox::NoButton ? box->button(reply) : nullptr;
         if (button == nullptr)
             button = box->defaultButton();

@@ -23,6 +23,7 @@ struct SeenBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality = Qt::NonModal;
+    bool richText = false;  // whether the box would render its text as markup
 };
 
 // Runs action; every QMessageBox that opens meanwhile is recorded and answered
