@@ -12,7 +12,8 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 "$root/scripts/install-deps.sh"
-cmake --preset fuzz -S "$root" >/dev/null
+cd "$root"
+cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 build="$root/build/fuzz"

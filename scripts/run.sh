@@ -3,6 +3,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
-cmake --preset release -S "$root" >/dev/null
-cmake --build --preset release --target vintrel
+# Presets are read from the current folder; the program keeps the caller's.
+(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target vintrel)
 exec "$root/build/release/src/vintrel" "$@"
