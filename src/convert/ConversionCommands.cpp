@@ -34,8 +34,10 @@ void ConvertClipboard(IConversionHost& host)
     const TWaitCursor wait(host);
     if (!host.ClipboardHasText())
         return;
-    host.ClearOutput();
+    // Read before the area is cleared: a clipboard whose text cannot be had
+    // must not cost the user what the area holds.
     const std::string source = host.ClipboardText();
+    host.ClearOutput();
 
     // Anything larger than the area is refused before the fragment is built.
     const std::string fragment = ConvertSourceToHtml(source, OptionsOf(host), FragmentLimit(host));

@@ -116,7 +116,7 @@ TEST(ClipboardCommand, ConvertsIntoTheAreaAndBackOntoTheClipboard)
     FakeHost host;
     host.colBold = true;
     ConvertClipboard(host);
-    EXPECT_EQ(host.log, (Log{"wait", "has-text", "clear", "read-clipboard", "tab-space", "append", "copy",
+    EXPECT_EQ(host.log, (Log{"wait", "has-text", "read-clipboard", "clear", "tab-space", "append", "copy",
                              "end-wait"}));
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n\r\n");
     EXPECT_EQ(host.clipboard, host.output);
@@ -151,18 +151,20 @@ TEST(ClipboardCommand, SecondRunConvertsTheFragmentItself)
               "<font color=\"#006600\">'b&lt;/font&gt;&lt;br&gt;</font><br>\r\n<br>\r\n\r\n");
 }
 
-// Each failure ends the command where it stood: the area has been emptied and the
-// clipboard still holds what it held.
-TEST(ClipboardCommand, FailuresLeaveTheAreaEmptyAndTheClipboardUnchanged)
+// Each failure ends the command where it stood and the clipboard still holds what
+// it held. A clipboard that cannot be read fails before the area is emptied, so
+// nothing in the area is lost to it; a failure of the conversion leaves it empty.
+TEST(ClipboardCommand, FailuresLeaveTheClipboardUnchanged)
 {
     struct Case {
         const char* name;
         void (*arrange)(FakeHost&);
         std::string message;
+        std::string area = "";
     };
     const Case cases[] = {
         {"clipboard locked", [](FakeHost& h) { h.clipboardLocked = true; },
-         "クリップボードを開くことができません"},
+         "クリップボードを開くことができません", "earlier result\r\n"},
         {"tab width no number",
          [](FakeHost& h) {
              h.clipboard = "\tx\r\n";
@@ -187,7 +189,7 @@ TEST(ClipboardCommand, FailuresLeaveTheAreaEmptyAndTheClipboardUnchanged)
         } catch (const EVintrelError& error) {
             EXPECT_EQ(error.what(), c.message);
         }
-        EXPECT_EQ(host.output, "");
+        EXPECT_EQ(host.output, c.area);
         EXPECT_EQ(host.clipboard, before);
         EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "copy"), 0);
         EXPECT_EQ(host.waiting, 0);
@@ -211,9 +213,9 @@ TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
     host.colBold = true;
     ConvertFile(host);
     // The wait cursor only once the dialog has closed.
-    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "tab-space", "set", "copy", "wait", "has-text",
-                             "clear", "read-clipboard", "tab-space", "append", "copy", "end-wait",
-                             "end-wait"}));
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "tab-space", "set", "copy", "wait",
+                             "has-text", "read-clipboard", "clear", "tab-space", "append", "copy",
+                             "end-wait", "end-wait"}));
     // Lone LF and lone CR became CR LF, so every line has its <br> and can start
     // in column 1.
     EXPECT_EQ(host.output,
