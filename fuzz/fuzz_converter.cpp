@@ -1,6 +1,8 @@
-// The fast converter against the plain reference on whatever the fuzzer makes.
-// The first byte chooses the options: bits 0 to 2 the three flags, bits 3 to 7
-// how many of the following bytes form TabSpace; the rest is the text.
+// The fast converter against the plain reference on whatever the fuzzer makes,
+// as a whole text and as a stream cut into pieces. The first byte chooses the
+// options: bits 0 to 2 the three flags, bits 3 to 7 how many of the following
+// bytes form TabSpace; the rest is the text. Where the pieces end follows from
+// every byte of the input, so that the fuzzer moves the cuts as it moves bytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -8,8 +10,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ReferenceConverter.h"
+#include "Streamed.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 
@@ -19,10 +23,23 @@ namespace {
 // the reference, which knows no limit, is not asked.
 constexpr std::size_t kLimit = std::size_t{1} << 20;
 
-struct Outcome {
-    bool failed = false;
-    std::string bytes;  // the fragment, or the error message
-};
+using vintrel::testing::Outcome;
+
+// Piece lengths from 1 to 128 bytes, from a hash of the whole input.
+std::vector<std::size_t> Cuts(const std::uint8_t* data, std::size_t size, std::size_t textSize)
+{
+    std::uint64_t state = 1469598103934665603u;
+    for (std::size_t k = 0; k < size; ++k)
+        state = (state ^ data[k]) * 1099511628211u;
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 0;;) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        at += 1 + static_cast<std::size_t>((state >> 33) % ((state >> 60) < 8 ? 8 : 128));
+        if (at >= textSize)
+            return cuts;
+        cuts.push_back(at);
+    }
+}
 
 [[noreturn]] void Differ(const char* what)
 {
@@ -66,5 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Differ(fast.failed ? "only the fast one failed" : "only the reference failed");
     if (fast.bytes != slow.bytes)
         Differ(fast.failed ? "error messages" : "fragments");
+    if (vintrel::testing::Streamed(text, options, Cuts(data, size, text.size())) != fast)
+        Differ("the stream in pieces and the whole text");
     return 0;
 }

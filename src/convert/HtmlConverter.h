@@ -3,8 +3,10 @@
 // byte it treats specially is ASCII, so Shift-JIS and UTF-8 pass through intact.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vintrel {
 
@@ -26,5 +28,45 @@ std::size_t FragmentSize(std::string_view text, const TConvertOptions& options,
 // Throws as FragmentSize does, before anything is allocated.
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options,
                                 std::size_t limit = kDefaultFragmentLimit);
+
+// Where a stream's fragment goes, a few kilobytes at a time.
+class TFragmentSink {
+public:
+    virtual void Write(std::string_view bytes) = 0;
+
+protected:
+    ~TFragmentSink() = default;
+};
+
+// The converter for a text that comes in pieces: any split of a text gives the
+// same fragment, byte for byte, as ConvertSourceToHtml of the whole. There is
+// no size limit. Feed throws EConvertError at the first tab when TabSpace is
+// no number; the stream is of no further use after that, and what reached the
+// sink before is the fragment's beginning.
+class THtmlStream {
+public:
+    THtmlStream(const TConvertOptions& options, TFragmentSink& sink);
+    ~THtmlStream();
+    THtmlStream(const THtmlStream&) = delete;
+    THtmlStream& operator=(const THtmlStream&) = delete;
+
+    void Feed(std::string_view chunk);
+    // Ends the fragment and hands the sink the rest.
+    void Finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The block scans the converter can run on; the fastest one the processor has
+// is used unless a test or a benchmark chooses another.
+enum class ScanPath { Table, Sse2, Ssse3, Avx2 };
+
+const char* ScanPathName(ScanPath path);
+std::vector<ScanPath> AvailableScanPaths();  // slowest first
+ScanPath ActiveScanPath();
+// False, and nothing changes, when the processor lacks the path.
+bool SelectScanPath(ScanPath path);
 
 }  // namespace vintrel

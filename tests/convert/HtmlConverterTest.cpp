@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "Streamed.h"
 #include "TestText.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
@@ -53,9 +54,26 @@ Case Fails(const char* name, std::string input, TConvertOptions options, std::st
     return {name, std::move(input), std::move(options), std::move(message), true};
 }
 
+// The stream, split anywhere, under every combination of the flags, gives
+// what the whole-text form gives.
+void CheckEverySplit(const Case& c)
+{
+    for (int flags = 0; flags < 8; ++flags) {
+        const TConvertOptions options = With((flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, c.options.TabSpace);
+        const testing::Outcome whole = testing::Whole(c.input, options);
+        for (const std::vector<std::size_t>& cuts : testing::EverySplit(c.input.size())) {
+            const testing::Outcome streamed = testing::Streamed(c.input, options, cuts);
+            EXPECT_EQ(streamed.failed, whole.failed) << "flags " << flags << ", first cut " << cuts.front();
+            EXPECT_EQ(Visible(streamed.bytes), Visible(whole.bytes))
+                << "flags " << flags << ", first cut " << cuts.front() << " of " << cuts.size();
+        }
+    }
+}
+
 void Check(const Case& c)
 {
     SCOPED_TRACE(std::string(c.name) + ": input \"" + Visible(c.input) + "\"");
+    CheckEverySplit(c);
     if (c.fails) {
         try {
             const std::string html = ConvertSourceToHtml(c.input, c.options);

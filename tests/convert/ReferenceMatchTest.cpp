@@ -9,8 +9,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ReferenceConverter.h"
+#include "Streamed.h"
 #include "TestText.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
@@ -18,27 +20,14 @@
 namespace vintrel {
 namespace {
 
+using testing::Outcome;
+using testing::Capture;
 using testing::Visible;
-
-struct Outcome {
-    bool failed = false;
-    std::string bytes;  // the fragment, or the error message
-};
-
-template <class Convert>
-Outcome Run(Convert convert)
-{
-    try {
-        return {false, convert()};
-    } catch (const EConvertError& e) {
-        return {true, e.what()};
-    }
-}
 
 void ExpectSame(std::string_view text, const TConvertOptions& options)
 {
-    const Outcome fast = Run([&] { return ConvertSourceToHtml(text, options); });
-    const Outcome slow = Run([&] { return reference::ConvertSourceToHtml(text, options); });
+    const Outcome fast = testing::Whole(text, options);
+    const Outcome slow = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
     ASSERT_EQ(fast.failed, slow.failed)
         << "input \"" << Visible(text) << "\", TabSpace \"" << Visible(options.TabSpace) << "\"";
     ASSERT_EQ(Visible(fast.bytes), Visible(slow.bytes))
@@ -70,6 +59,22 @@ public:
     {
         return {.CommentColor = Chance(2), .ColBold = Chance(2), .ColColor = Chance(2),
                 .TabSpace = TabSpace()};
+    }
+
+    // Where to cut a text of size bytes: anywhere, often in short pieces, now
+    // and then in pieces the length of a block, just under or just over.
+    std::vector<std::size_t> Cuts(std::size_t size)
+    {
+        static constexpr std::array<int, 7> kBlockish = {1, 63, 64, 65, 95, 96, 97};
+        std::vector<std::size_t> cuts;
+        std::size_t at = 0;
+        for (;;) {
+            at += static_cast<std::size_t>(Chance(3) ? kBlockish[static_cast<std::size_t>(Below(kBlockish.size()))]
+                                                     : Below(Chance(2) ? 8 : 300));
+            if (at >= size)
+                return cuts;
+            cuts.push_back(at);
+        }
     }
 
 private:
@@ -122,6 +127,32 @@ TEST(ReferenceMatch, RandomTextsOptionsAndTabWidths)
         ExpectSame(text, generator.Options());
         if (::testing::Test::HasFatalFailure())
             return;
+    }
+}
+
+// The stream in random pieces against the reference, under every combination
+// of the flags.
+TEST(ReferenceMatch, StreamInRandomPieces)
+{
+    Generator generator(1126);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = generator.Text();
+        if (round % 10 == 0)
+            for (int k = 0; k < 20; ++k)
+                text += generator.Text();
+        TConvertOptions options = generator.Options();
+        for (int flags = 0; flags < 8; ++flags) {
+            options.CommentColor = (flags & 1) != 0;
+            options.ColBold = (flags & 2) != 0;
+            options.ColColor = (flags & 4) != 0;
+            const Outcome reference = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
+            const std::vector<std::size_t> cuts = generator.Cuts(text.size());
+            const Outcome streamed = testing::Streamed(text, options, cuts);
+            ASSERT_EQ(streamed.failed, reference.failed) << "input \"" << Visible(text) << "\"";
+            ASSERT_EQ(Visible(streamed.bytes), Visible(reference.bytes))
+                << "input \"" << Visible(text) << "\", flags " << flags << ", TabSpace \""
+                << Visible(options.TabSpace) << "\", " << cuts.size() << " cuts";
+        }
     }
 }
 

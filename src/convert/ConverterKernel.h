@@ -1,0 +1,219 @@
+#pragma once
+// What the converter's scan paths share: the state a chunk boundary carries,
+// the pieces the options make, the writer's buffer, and the table of one path's
+// entry points. Each path is compiled in its own file for its own instruction
+// set (target attributes, so that the rest of the program keeps the baseline
+// one) and chosen at run time from what the processor has.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "convert/HtmlConverter.h"
+
+namespace vintrel::kernel {
+
+using namespace std::string_view_literals;
+
+inline constexpr auto kBoldOpen = "<b>"sv;
+inline constexpr auto kBoldClose = "</b>"sv;
+inline constexpr auto kBlueOpen = "<font color=\"#000099\">"sv;
+inline constexpr auto kGreenOpen = "<font color=\"#006600\">"sv;
+inline constexpr auto kFontClose = "</font>"sv;
+inline constexpr auto kCommentLineEnd = "</font><br>\r\n"sv;
+inline constexpr auto kLineEnd = "<br>\r\n"sv;
+inline constexpr auto kNbsp = "&nbsp;"sv;
+
+// A literal padded so that one fixed-size copy writes it; the output then moves
+// on by its real size. Fixed sizes become plain register stores, no calls.
+template <std::size_t Capacity>
+struct Padded {
+    constexpr Padded() = default;
+    constexpr explicit Padded(std::string_view text) { *this += text; }
+    constexpr Padded& operator+=(std::string_view text)
+    {
+        for (const char c : text)
+            bytes[size++] = c;
+        return *this;
+    }
+
+    char bytes[Capacity - 1] = {};
+    std::uint8_t size = 0;
+};
+
+using Piece = Padded<32>;  // room for the longest literal, a column-1 opening
+
+// What each byte writes when its output depends on the byte alone: itself, or
+// an entity. The structural bytes (CR, LF, tab, apostrophe) have size 0: what
+// they write depends on the options and the line state.
+using Expansion = Padded<8>;
+
+inline constexpr std::array<Expansion, 256> kExpansion = [] {
+    std::array<Expansion, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        table[static_cast<std::size_t>(b)] += std::string_view(&byte, 1);
+    }
+    table[' '] = Expansion(kNbsp);
+    table['"'] = Expansion("&quot;"sv);
+    table['<'] = Expansion("&lt;"sv);
+    table['>'] = Expansion("&gt;"sv);
+    table['&'] = Expansion("&amp;"sv);
+    for (const char c : "\r\n\t'"sv)
+        table[static_cast<unsigned char>(c)] = Expansion();
+    return table;
+}();
+
+inline constexpr bool IsLineStartByte(char first)
+{
+    return static_cast<unsigned char>(first) > 0x20;
+}
+
+// Everything about the text so far that the next byte's output depends on.
+// Whatever a later mode needs to know across a chunk boundary (a string or a
+// word in progress, a statement start, a continued comment) belongs here too,
+// so that a split anywhere converts as one piece.
+struct State {
+    bool lineStart = true;   // the next byte stands in column 1: start of text, or after an LF
+    bool columnOne = false;  // the column-1 opening is written and not yet closed
+    bool comment = false;    // the comment opening is written and not yet closed
+};
+
+// What the options make of the pieces that depend on them.
+class Layout {
+public:
+    explicit Layout(const TConvertOptions& options);
+
+    bool CommentColor() const { return commentColor_; }
+    bool FormatsColumnOne() const { return columnOneOpen.size != 0; }
+
+    // The bytes one tab writes. TabSpace is parsed at the first tab only, so
+    // that a text without tabs converts whatever TabSpace holds; throws
+    // EConvertError when it is no number.
+    std::uint64_t TabBytes()
+    {
+        if (tabBytes_ < 0)
+            ParseTabSpace();
+        return static_cast<std::uint64_t>(tabBytes_);
+    }
+
+    Piece columnOneOpen;
+    Piece columnOneClose;
+
+private:
+    void ParseTabSpace();
+
+    bool commentColor_;
+    std::string tabSpace_;
+    std::int64_t tabBytes_ = -1;
+};
+
+// The writer's side: a buffer small enough to stay in the first-level cache,
+// handed to the sink whenever the next block might not fit.
+struct Output {
+    // Every byte of a block writes at most 32 bytes (a CR closing both marks
+    // is the longest), tabs aside, plus the overrun of the fixed-size copies.
+    static constexpr std::size_t kBlockOutput = 64 * 32 + 32;
+    static constexpr std::size_t kBuffer = 16384;
+
+    explicit Output(TFragmentSink& s) : sink(s) {}
+
+    char* Flush(char* at)
+    {
+        if (at != buffer)
+            sink.Write({buffer, static_cast<std::size_t>(at - buffer)});
+        return buffer;
+    }
+
+    char* Room(char* at)
+    {
+        return static_cast<std::size_t>(buffer + kBuffer - at) < kBlockOutput ? Flush(at) : at;
+    }
+
+    TFragmentSink& sink;
+    char* written = buffer;  // where the next call goes on
+    char buffer[kBuffer];
+};
+
+constexpr std::size_t kBlock = 64;
+// Readable bytes after every block: runs are copied 16 bytes at a time, and a
+// line feed looks at the byte after it.
+constexpr std::size_t kReadSlack = 32;
+
+// A chunk in blocks of kBlock bytes (fewer only in the last). Every block may be
+// read kBlock + kReadSlack bytes far; bytes past the end of the chunk read as
+// NUL, which the converter neither escapes nor takes for a line start.
+class Blocks {
+public:
+    explicit Blocks(std::string_view chunk) : p_(chunk.data()), rest_(chunk.size()) {}
+
+    bool Next(const char*& block, std::size_t& count)
+    {
+        if (rest_ == 0)
+            return false;
+        if (!inTail_ && rest_ < kBlock + kReadSlack) {
+            std::memcpy(tail_, p_, rest_);
+            std::memset(tail_ + rest_, 0, sizeof tail_ - rest_);
+            p_ = tail_;
+            inTail_ = true;
+        }
+        block = p_;
+        count = rest_ < kBlock ? rest_ : kBlock;
+        p_ += count;
+        rest_ -= count;
+        return true;
+    }
+
+private:
+    const char* p_;
+    std::size_t rest_;
+    bool inTail_ = false;
+    alignas(32) char tail_[2 * kBlock + kReadSlack];
+};
+
+// What the count needs of a block. The masks have one bit per byte; those the
+// options make irrelevant stay 0.
+struct BlockCensus {
+    std::uint64_t length = 0;      // output bytes, line state and tabs aside
+    std::uint64_t tabs = 0;        // how many
+    std::uint64_t cr = 0;
+    std::uint64_t apostrophe = 0;  // when comments are coloured
+    std::uint64_t lineStart = 0;   // LFs before a byte above 0x20, when column 1 is formatted
+};
+
+// For the writer.
+struct BlockSpecials {
+    std::uint64_t specials;  // bytes that are more than copied, and maybe some that are not
+    std::uint64_t blanks;
+};
+
+// One scan path. Both entry points take one chunk of the text, carry the
+// state in and out, and throw what the text makes them throw.
+struct Kernel {
+    ScanPath path;
+    // Adds the chunk's fragment bytes to size; EOutOfCapacity once size passes limit.
+    void (*count)(std::string_view chunk, State& state, Layout& layout, std::uint64_t& size,
+                  std::uint64_t limit);
+    void (*write)(std::string_view chunk, State& state, Layout& layout, Output& output);
+};
+
+extern const Kernel kTableKernel;
+// Null where the compiler cannot build the path for this processor family.
+extern const Kernel* const kSse2Kernel;
+extern const Kernel* const kSsse3Kernel;
+extern const Kernel* const kAvx2Kernel;
+
+// The tab pieces shared by every path: a tab of any width is written in
+// pieces of at most kTabPiece "&nbsp;", keeping room for the block after each.
+char* PutTab(char* at, Layout& layout, Output& output);
+
+// The fragment's end: the last line may lack its CR; close it the way a CR
+// would so that the fragment stays balanced when pasted into a page.
+void Close(State& state, const Layout& layout, Output& output);
+
+[[noreturn]] void ThrowOutOfCapacity();
+
+}  // namespace vintrel::kernel
