@@ -1,7 +1,9 @@
 // vintrel-convert: the converter as a filter for scripts, batch work and
 // measurement. Bytes in, the fragment's bytes out, nothing else on stdout.
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -16,6 +18,7 @@
 
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
+#include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
 #include "shared/Version.h"
 
@@ -134,62 +137,115 @@ Invocation ParseArguments(std::span<char* const> args)
     return invocation;
 }
 
-bool ReadAll(std::FILE* stream, std::string& data)
-{
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
-        data.append(buffer, got);
-    return std::ferror(stream) == 0;
-}
-
-// Reads the whole input as bytes; nullopt when it cannot be read.
-std::optional<std::string> ReadInput(const std::optional<std::string>& file)
-{
-    std::string data;
-    if (!file)
-        return ReadAll(stdin, data) ? std::optional(std::move(data)) : std::nullopt;
-    std::FILE* stream = std::fopen(file->c_str(), "rb");
-    if (!stream)
-        return std::nullopt;
-    const bool ok = ReadAll(stream, data);
-    std::fclose(stream);
-    return ok ? std::optional(std::move(data)) : std::nullopt;
-}
-
 void Print(std::FILE* stream, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void Fail(std::string_view message)
+{
+    Print(stderr, message);
+    Print(stderr, "\n");
 }
 
 // Whatever went to stdout must have arrived: a closed or full output is a failure.
 int Finished()
 {
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        Print(stderr, vintrel::msg::kStreamWriteError);
-        Print(stderr, "\n");
+        Fail(vintrel::msg::kStreamWriteError);
         return kExitFailure;
     }
     return kExitOk;
 }
 
+// The input is read and the fragment written in pieces of these sizes, so that
+// the memory the filter takes does not grow with the text (measured with
+// bench/filter.sh: larger pieces gain nothing).
+constexpr std::size_t kReadChunk = std::size_t{1} << 17;
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 17;
+
+// The fragment to stdout; the first failed write ends the run.
+class StdoutSink final : public vintrel::TFragmentSink {
+public:
+    StdoutSink() { std::setvbuf(stdout, nullptr, _IOFBF, kWriteBuffer); }
+
+    void Write(std::string_view bytes) override
+    {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+            throw vintrel::EWriteError(std::string(vintrel::msg::kStreamWriteError));
+    }
+};
+
+class Input {
+public:
+    explicit Input(const std::optional<std::string>& file)
+        : stream_(file ? std::fopen(file->c_str(), "rb") : stdin), own_(file.has_value())
+    {
+    }
+    ~Input()
+    {
+        if (own_ && stream_)
+            std::fclose(stream_);
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    bool Opened() const { return stream_ != nullptr; }
+
+    // The next piece, empty at the end; false when the input cannot be read.
+    bool Next(std::string_view& piece)
+    {
+        const std::size_t got = std::fread(buffer_.get(), 1, kReadChunk, stream_);
+        piece = {buffer_.get(), got};
+        return got != 0 || std::ferror(stream_) == 0;
+    }
+
+private:
+    std::FILE* stream_;
+    bool own_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
+};
+
+// Converts the input piece by piece straight to stdout. A TabSpace that is no
+// number can only fail at a tab, and the options do not change during a run,
+// so it is checked before the first byte is written: when it is a number,
+// nothing the text holds can fail the conversion; when it is none, the text is
+// held back until its end and the first tab in it ends the run with the error
+// and an empty stdout.
 int Convert(const Invocation& invocation)
 {
-    const std::optional<std::string> text = ReadInput(invocation.file);
-    if (!text) {
-        Print(stderr, vintrel::msg::Format(vintrel::msg::kCannotOpenFile, Escaped(invocation.file.value_or("-"))));
-        Print(stderr, "\n");
+    Input input(invocation.file);
+    const auto cannotRead = [&] {
+        Fail(vintrel::msg::Format(vintrel::msg::kCannotOpenFile, Escaped(invocation.file.value_or("-"))));
         return kExitFailure;
-    }
-    std::string html;
+    };
+    if (!input.Opened())
+        return cannotRead();
+    const bool tabsCanFail = !vintrel::TryStrToInt(invocation.options.TabSpace).has_value();
     try {
-        html = vintrel::ConvertSourceToHtml(*text, invocation.options);
+        StdoutSink sink;
+        vintrel::THtmlStream stream(invocation.options, sink);
+        std::string held;
+        std::string_view piece;
+        for (;;) {
+            if (!input.Next(piece))
+                return cannotRead();
+            if (piece.empty())
+                break;
+            if (!tabsCanFail) {
+                stream.Feed(piece);
+                continue;
+            }
+            if (piece.find('\t') != std::string_view::npos)
+                (void)vintrel::StrToInt(invocation.options.TabSpace);  // throws the tab's error
+            held.append(piece);
+        }
+        stream.Feed(held);
+        stream.Finish();
     } catch (const vintrel::EVintrelError& e) {
-        Print(stderr, e.what());
-        Print(stderr, "\n");
+        Fail(e.what());
         return kExitFailure;
     }
-    Print(stdout, html);
     return Finished();
 }
 
@@ -220,12 +276,15 @@ int main(int argc, char* argv[])
     // The fragment's CR LF and every other byte must pass unaltered.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+#else
+    // A reader that went away is a failed write like any other: its message
+    // and exit 1, not a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
     try {
         return Run(ParseArguments({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}));
     } catch (const std::bad_alloc&) {
-        Print(stderr, vintrel::msg::kOutOfMemory);
-        Print(stderr, "\n");
+        Fail(vintrel::msg::kOutOfMemory);
         return kExitFailure;
     }
 }

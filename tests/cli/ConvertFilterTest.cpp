@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "convert/HtmlConverter.h"
 
 extern char** environ;
 
@@ -53,8 +56,9 @@ protected:
 
     // Where the filter's standard output goes, and the address space it gets.
     struct Setup {
-        enum class Output { File, Closed, Full };
+        enum class Output { File, Closed, Full, BrokenPipe };
         Output output = Output::File;
+        bool inputFromPipe = false;  // stdin a pipe fed while the filter runs, not a file
         long memoryKiB = 0;  // 0: no limit of our own
     };
 
@@ -78,9 +82,21 @@ protected:
             argv.push_back(w.data());
         argv.push_back(nullptr);
 
+        int inPipe[2] = {-1, -1}, outPipe[2] = {-1, -1};
+        if (setup.inputFromPipe && pipe2(inPipe, O_CLOEXEC) != 0)
+            ADD_FAILURE() << "no pipe";
+        if (setup.output == Setup::Output::BrokenPipe) {
+            if (pipe2(outPipe, O_CLOEXEC) != 0)
+                ADD_FAILURE() << "no pipe";
+            close(outPipe[0]);  // nobody will read
+            outPipe[0] = -1;
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        if (setup.inputFromPipe)
+            posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+        else
+            posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
         switch (setup.output) {
         case Setup::Output::File:
             posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -91,15 +107,32 @@ protected:
         case Setup::Output::Full:
             posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
             break;
+        case Setup::Output::BrokenPipe:
+            posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+            break;
         }
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        for (const int end : {inPipe[0], outPipe[1]})
+            if (end >= 0)
+                close(end);
         Result result;
         if (spawned != 0) {
             ADD_FAILURE() << "cannot start " << argv[0];
             return result;
+        }
+        if (setup.inputFromPipe) {
+            // The filter may stop reading early (an error); then the rest is refused.
+            signal(SIGPIPE, SIG_IGN);
+            for (std::size_t at = 0; at < input.size();) {
+                const ssize_t wrote = write(inPipe[1], input.data() + at, input.size() - at);
+                if (wrote <= 0)
+                    break;
+                at += static_cast<std::size_t>(wrote);
+            }
+            close(inPipe[1]);
         }
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
@@ -168,10 +201,42 @@ TEST_F(ConvertFilter, ConversionErrorWritesNothingToStdout)
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "' 2 ' は数値ではありません\n");
 
-    const Result huge = Run({"--tab-space", "2147483647"}, "\t");
-    EXPECT_EQ(huge.status, 1);
-    EXPECT_EQ(huge.out, "");
-    EXPECT_EQ(huge.err, "文字列の大きさが メモ の制限を越えました\n");
+}
+
+// The filter streams: no size limit, and the same bytes from a file and from a
+// pipe whatever the pieces the text arrives in. A TabSpace that is no number
+// still converts a text without tabs, and still leaves stdout empty when a tab
+// comes, even far behind the first piece.
+TEST_F(ConvertFilter, StreamsFromFileAndPipe)
+{
+    std::string text;
+    for (int k = 0; text.size() < 700000; ++k)
+        text += k % 7 == 0 ? "Sub A" + std::to_string(k) + "()\r\n" : "    x = \"<'" + std::to_string(k) + "\" ' c&\r\n";
+    const std::string withTab = text + "\tEnd Sub\n";
+    std::string wideTabs;
+    for (int k = 0; k < 200000; ++k)
+        wideTabs += "&nbsp;";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;  // stdout
+        std::string err;
+    };
+    const vintrel::TConvertOptions bold = {.CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "3"};
+    const std::vector<Case> cases = {
+        {{"--col-bold", "--col-color", "--tab-space", "3"}, withTab, vintrel::ConvertSourceToHtml(withTab, bold), ""},
+        {{"--tab-space", "100000"}, "\t\t", wideTabs, ""},
+        {{"--tab-space", "abc"}, text, vintrel::ConvertSourceToHtml(text, {.TabSpace = "abc"}), ""},
+        {{"--tab-space", "abc"}, withTab, "", "'abc' は数値ではありません\n"},
+    };
+    for (const Case& c : cases) {
+        for (const bool fromPipe : {false, true}) {
+            const Result r = Run(c.args, c.input, {.inputFromPipe = fromPipe});
+            EXPECT_EQ(r.status, c.err.empty() ? 0 : 1) << c.args.back() << (fromPipe ? " from a pipe" : " from a file");
+            EXPECT_TRUE(r.out == c.expected) << c.args.back() << (fromPipe ? " from a pipe" : " from a file");
+            EXPECT_EQ(r.err, c.err);
+        }
+    }
 }
 
 TEST_F(ConvertFilter, UnreadableFile)
@@ -215,7 +280,7 @@ TEST_F(ConvertFilter, NamesOnStandardErrorAreEscaped)
 TEST_F(ConvertFilter, OutputThatCannotBeWritten)
 {
     using Output = Setup::Output;
-    for (const Output output : {Output::Closed, Output::Full}) {
+    for (const Output output : {Output::Closed, Output::Full, Output::BrokenPipe}) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"--help"}, {"--version"}, {}, {"--col-bold"}}) {
             const Result r = Run(args, "Sub A()\r\n", {.output = output});
