@@ -43,7 +43,7 @@ void ConvertClipboard(IConversionHost& host)
     const std::string fragment = ConvertSourceToHtml(source, OptionsOf(host), FragmentLimit(host));
 
     host.AppendOutputLine(fragment);
-    host.SelectAllOutputAndCopy();
+    host.SelectAllResultAndCopy();
 }
 
 void ConvertFile(IConversionHost& host)

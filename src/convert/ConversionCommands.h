@@ -22,6 +22,9 @@ public:
     // Throws EOutOfCapacity, the area unchanged, when the line would not fit.
     virtual void AppendOutputLine(std::string_view utf8) = 0;
     virtual void SelectAllOutputAndCopy() = 0;
+    // The same once the area holds a conversion's result, which a host may also
+    // offer in a richer form.
+    virtual void SelectAllResultAndCopy() { SelectAllOutputAndCopy(); }
     // The clipboard's content becomes utf8, the area untouched.
     virtual void CopyToClipboard(std::string_view utf8) = 0;
     // The area's whole text becomes utf8.

@@ -176,6 +176,11 @@ void TQtConversionHost::SelectAllOutputAndCopy()
     window_.mmoHTML->SelectAllAndCopy();
 }
 
+void TQtConversionHost::SelectAllResultAndCopy()
+{
+    window_.mmoHTML->SelectAllAndCopy(window_.mnuCopyFormatted->isChecked());
+}
+
 void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 {
     QApplication::clipboard()->setText(QString::fromUtf8(View(utf8)));

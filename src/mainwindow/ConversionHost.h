@@ -25,6 +25,7 @@ public:
     void ClearOutput() override;
     void AppendOutputLine(std::string_view utf8) override;
     void SelectAllOutputAndCopy() override;
+    void SelectAllResultAndCopy() override;
     void CopyToClipboard(std::string_view utf8) override;
     void SetOutputText(std::string utf8) override;
     std::string ReadTextFile(const std::string& path) override;

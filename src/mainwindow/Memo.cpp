@@ -147,10 +147,31 @@ std::string TOutputMemo::TextBytes() const
     return WithCrLf(document()->toRawText());
 }
 
-void TOutputMemo::SelectAllAndCopy()
+std::string TOutputMemo::LeadingBytes(std::size_t count) const
+{
+    if (exactValid_)
+        return exact_.substr(0, count);
+    std::string text;
+    for (QTextBlock block = document()->firstBlock(); block.isValid() && text.size() < count;
+         block = block.next()) {
+        if (block != document()->firstBlock())
+            text += "\r\n";
+        text += WithCrLf(block.text());
+    }
+    if (text.size() > count)
+        text.resize(count);
+    return text;
+}
+
+void TOutputMemo::SelectAllAndCopy(bool alsoHtml)
 {
     selectAll();
-    QApplication::clipboard()->setText(QString::fromStdString(TextBytes()));
+    const QString text = QString::fromStdString(TextBytes());
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    if (alsoHtml)
+        mime->setHtml(text);
+    QApplication::clipboard()->setMimeData(mime);
 }
 
 QMimeData* TOutputMemo::createMimeDataFromSelection() const
@@ -170,6 +191,7 @@ void TOutputMemo::SetOutputFont(const TOutputFont& font)
 {
     font_ = font;
     ApplyFont();
+    emit OutputFontChanged();
 }
 
 void TOutputMemo::ApplyFont()

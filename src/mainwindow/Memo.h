@@ -52,10 +52,18 @@ public:
 
     // The whole text, UTF-8, lines separated by CR LF.
     std::string TextBytes() const;
-    void SelectAllAndCopy();
+    // The first count bytes of TextBytes(), or all of it when shorter, without
+    // building the whole text.
+    std::string LeadingBytes(std::size_t count) const;
+    // The clipboard receives the whole text as plain text and, with alsoHtml,
+    // the same bytes as HTML.
+    void SelectAllAndCopy(bool alsoHtml = false);
 
     const TOutputFont& OutputFont() const { return font_; }
     void SetOutputFont(const TOutputFont& font);
+
+signals:
+    void OutputFontChanged();
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

@@ -16,16 +16,19 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QTextOption>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/FontDialog.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/Preview.h"
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
 #include "shared/DesignedFonts.h"
@@ -130,9 +133,24 @@ void TfrmMain::BuildLayout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    mmoHTML = new TOutputMemo(client);
+    // With the preview hidden the splitter shows the output area alone, edge to
+    // edge, as if it were not there.
+    Splitter1 = new QSplitter(Qt::Horizontal, client);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    mmoHTML = new TOutputMemo(Splitter1);
     mmoHTML->setObjectName(QStringLiteral("mmoHTML"));
-    column->addWidget(mmoHTML, 1);
+    Splitter1->addWidget(mmoHTML);
+    htmPreview = new TPreview(Splitter1);
+    htmPreview->setObjectName(QStringLiteral("htmPreview"));
+    Splitter1->addWidget(htmPreview);
+    htmPreview->hide();
+    // A wider or narrower window changes the output area; the preview keeps
+    // the width the user gave it.
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    htmPreview->Follow(mmoHTML);
+    column->addWidget(Splitter1, 1);
 
     Panel1 = new QWidget(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -188,7 +206,7 @@ void TfrmMain::BuildLayout()
 
     // The tab cycle: the panel's controls by their order, then the output area.
     const QWidget* const order[] = {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor,
-                                    chkColBold, chkColColor, mmoTabSpace, cmdHelp, mmoHTML};
+                                    chkColBold, chkColColor, mmoTabSpace, cmdHelp, mmoHTML, htmPreview};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(const_cast<QWidget*>(order[k]), const_cast<QWidget*>(order[k + 1]));
 
@@ -227,6 +245,8 @@ void TfrmMain::BuildMenu()
     N7 = makeSeparator(mnuShow, "N7");
     mnuReturnRight = makeAction(mnuShow, "mnuReturnRight", QStringLiteral("右端で折り返す(&W)"));
     mnuReturnRight->setCheckable(true);
+    mnuPreview = makeAction(mnuShow, "mnuPreview", QStringLiteral("プレビュー(&P)"));
+    mnuPreview->setCheckable(true);
 
     mnuOptions = MainMenu->addMenu(QStringLiteral("オプション(&O)"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
@@ -236,6 +256,10 @@ void TfrmMain::BuildMenu()
     for (QAction* item : {mnuCommentColor, mnuColBold, mnuColColor})
         item->setCheckable(true);
     mnuCommentColor->setChecked(true);
+    N3 = makeSeparator(mnuOptions, "N3");
+    mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", QStringLiteral("書式付きでもコピー(&R)"));
+    mnuCopyFormatted->setCheckable(true);
+    mnuCopyFormatted->setChecked(true);
 
     mnuHelp = MainMenu->addAction(QStringLiteral("ヘルプ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -310,6 +334,10 @@ void TfrmMain::ConnectHandlers()
     connect(mnuFont, &QAction::triggered, this, guarded(&TfrmMain::mnuFontClick));
     connect(mnuReturnRight, &QAction::triggered, this,
             guardedMenuItem(mnuReturnRight, &TfrmMain::mnuReturnRightClick));
+    connect(mnuPreview, &QAction::triggered, this, guardedMenuItem(mnuPreview, &TfrmMain::mnuPreviewClick));
+    connect(mnuCopyFormatted, &QAction::triggered, this,
+            guardedMenuItem(mnuCopyFormatted, &TfrmMain::mnuCopyFormattedClick));
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { previewWidth_ = htmPreview->width(); });
 
     connect(chkCommentColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkCommentColorClick));
     connect(chkColBold, &QCheckBox::toggled, this, guarded(&TfrmMain::chkColBoldClick));
@@ -462,6 +490,32 @@ void TfrmMain::ApplyWrapMode()
     mmoHTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+void TfrmMain::ApplyPreview()
+{
+    const bool shown = mnuPreview->isChecked();
+    if (shown == htmPreview->isVisibleTo(this))
+        return;
+    if (!shown)
+        previewWidth_ = htmPreview->width();
+    htmPreview->setVisible(shown);
+    if (shown)
+        SetPreviewWidth(previewWidth_);
+}
+
+int TfrmMain::PreviewWidth() const
+{
+    return previewWidth_;
+}
+
+void TfrmMain::SetPreviewWidth(int width)
+{
+    previewWidth_ = width > 0 ? width : kDefaultPreviewWidth;
+    if (!htmPreview->isVisibleTo(this))
+        return;
+    const int whole = Splitter1->width() - Splitter1->handleWidth();
+    Splitter1->setSizes({std::max(whole - previewWidth_, 0), previewWidth_});
+}
+
 void TfrmMain::cmdExitClick(QObject*)
 {
     close();
@@ -551,6 +605,17 @@ void TfrmMain::mnuReturnRightClick(QObject*)
 {
     mnuReturnRight->setChecked(!mnuReturnRight->isChecked());
     ApplyWrapMode();
+}
+
+void TfrmMain::mnuPreviewClick(QObject*)
+{
+    mnuPreview->setChecked(!mnuPreview->isChecked());
+    ApplyPreview();
+}
+
+void TfrmMain::mnuCopyFormattedClick(QObject*)
+{
+    mnuCopyFormatted->setChecked(!mnuCopyFormatted->isChecked());
 }
 
 void TfrmMain::mnuFontClick(QObject*)

@@ -19,6 +19,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSplitter;
 class QWidget;
 
 namespace vintrel {
@@ -26,6 +27,7 @@ namespace vintrel {
 class TMemo;
 class TOutputMemo;
 class TFontDialog;
+class TPreview;
 class TfrmMain;
 class TQtConversionHost;
 
@@ -73,6 +75,13 @@ public:
     QPushButton* cmdConvertFile = nullptr;
     QFileDialog* OpenDialog = nullptr;
     QAction* N1 = nullptr;
+    // Beyond the classic window: the rendered preview right of the output area,
+    // and the option to put the result on the clipboard as HTML as well.
+    QSplitter* Splitter1 = nullptr;
+    TPreview* htmPreview = nullptr;
+    QAction* mnuPreview = nullptr;
+    QAction* N3 = nullptr;
+    QAction* mnuCopyFormatted = nullptr;
 
     void cmdExitClick(QObject* Sender);
     void cmdConvertClipClick(QObject* Sender);
@@ -89,10 +98,20 @@ public:
     void mnuReturnRightClick(QObject* Sender);
     void mnuFontClick(QObject* Sender);
     void cmdConvertFileClick(QObject* Sender);
+    void mnuPreviewClick(QObject* Sender);
+    void mnuCopyFormattedClick(QObject* Sender);
 
     // The wrap mode: the check mark of mnuReturnRight shown through the area's
     // scroll bars and wrapping.
     void ApplyWrapMode();
+
+    // The preview is shown while mnuPreview carries its check mark.
+    void ApplyPreview();
+    // The preview's width in pixels, kept while it is hidden; a width of 0 or
+    // less gives the first-start width.
+    int PreviewWidth() const;
+    void SetPreviewWidth(int width);
+    static constexpr int kDefaultPreviewWidth = 300;
 
     // Shows a file dialog opened on the full path and filter last confirmed with
     // it in this run; true with the chosen path when the user confirms.
@@ -129,6 +148,7 @@ private:
     std::unique_ptr<TQtConversionHost> conversionHost_;
     TDialogMemory openMemory_;
     TDialogMemory saveMemory_;
+    int previewWidth_ = kDefaultPreviewWidth;
 };
 
 }  // namespace vintrel

@@ -123,18 +123,28 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
               (QStringList{"クリップボードから変換(&C)", "ファイルから変換(&F)...", "-",
                            "名前を付けて保存(&A)...", "-", "終了(&X)"}));
     EXPECT_EQ(captions(window->mnuShow),
-              (QStringList{"フォント(&F)...", "-", "右端で折り返す(&W)"}));
+              (QStringList{"フォント(&F)...", "-", "右端で折り返す(&W)", "プレビュー(&P)"}));
     EXPECT_EQ(captions(window->mnuOptions),
               (QStringList{"コメントに色を付ける(&C)", "１列目から始まる行を太字にする(&B)",
-                           "１列目から始まる行に色を付ける(&I)"}));
+                           "１列目から始まる行に色を付ける(&I)", "-", "書式付きでもコピー(&R)"}));
     EXPECT_EQ(window->mnuHelp->menu(), nullptr);
     EXPECT_TRUE(window->mnuCommentColor->isChecked());
     EXPECT_FALSE(window->mnuColBold->isChecked());
     EXPECT_FALSE(window->mnuColColor->isChecked());
     EXPECT_FALSE(window->mnuReturnRight->isChecked());
+    EXPECT_FALSE(window->mnuPreview->isChecked());
+    EXPECT_TRUE(window->mnuCopyFormatted->isChecked());
     for (QMenu* menu : {window->mnuFile, window->mnuShow, window->mnuOptions}) {
-        for (QAction* action : menu->actions())
+        QString letters;
+        for (QAction* action : menu->actions()) {
             EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+            const qsizetype amp = action->text().indexOf(u'&');
+            if (amp < 0)
+                continue;
+            const QChar letter = action->text().at(amp + 1).toUpper();
+            EXPECT_FALSE(letters.contains(letter)) << action->text().toStdString();
+            letters += letter;
+        }
     }
 
     EXPECT_EQ(window->OpenDialog->nameFilters(),

@@ -1,0 +1,105 @@
+// The rendered preview: what one render of a fragment's first part costs, by
+// its size, and what the preview adds to the clipboard command on a large
+// result until the view has caught up (x_off is that time over the command's
+// with the preview off).
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <chrono>
+#include <string>
+
+#include "VbaCorpus.h"
+#include "convert/HtmlConverter.h"
+#include "mainwindow/AppSetup.h"
+#include "mainwindow/Memo.h"
+#include "mainwindow/Preview.h"
+#include "mainwindow/Unit1.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+const std::string& Fragment()
+{
+    static const std::string fragment =
+        vintrel::ConvertSourceToHtml(vintrel::bench::VbaCorpus(10), vintrel::TConvertOptions()) + "\r\n";
+    return fragment;
+}
+
+// Arg: KB of HTML rendered.
+void BM_Render(benchmark::State& state)
+{
+    const std::string html = Fragment().substr(0, static_cast<std::size_t>(state.range(0)) << 10);
+    vintrel::TPreview preview;
+    preview.resize(400, 400);
+    preview.show();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        preview.Render(html);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(Seconds(Clock::now() - t0));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(html.size()));
+}
+
+BENCHMARK(BM_Render)
+    ->RangeMultiplier(4)
+    ->Range(32, 2048)
+    ->ArgName("KB")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Arg: 1 with the preview shown. The time runs until the view shows the result.
+void BM_CommandWithPreview(benchmark::State& state)
+{
+    const QString source = QString::fromStdString(vintrel::bench::VbaCorpus(10));
+    vintrel::TfrmMain window;
+    window.show();
+    if (state.range(0) != 0)
+        window.mnuPreview->trigger();
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        QApplication::clipboard()->setText(source);
+        window.mmoHTML->ClearLines();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+
+        const auto t0 = Clock::now();
+        window.cmdConvertClip->click();
+        // The view follows once the area has been still for its delay; that
+        // wait is the user's, not work, and is left out.
+        window.htmPreview->RenderNow();
+        QCoreApplication::processEvents();
+        state.SetIterationTime(Seconds(Clock::now() - t0));
+    }
+}
+
+BENCHMARK(BM_CommandWithPreview)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("preview")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vintrel::SetUpApplication(app);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

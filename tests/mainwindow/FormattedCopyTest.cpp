@@ -1,0 +1,130 @@
+// The clipboard's flavours: a conversion's result as plain text and as HTML,
+// plain text only with the option off, and a hand copy always plain.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "mainwindow/Memo.h"
+#include "mainwindow/Unit1.h"
+
+namespace vintrel {
+namespace {
+
+// Japanese comments, a tab, and the characters that become entities.
+const QString kSource = QStringLiteral("' 合計\r\n\tIf a < b & c Then s = \"小\" ' 比較\r\n");
+const std::string kFragment =
+    "<font color=\"#006600\">'&nbsp;合計</font><br>\r\n"
+    "&nbsp;&nbsp;If&nbsp;a&nbsp;&lt;&nbsp;b&nbsp;&amp;&nbsp;c&nbsp;Then&nbsp;s&nbsp;=&nbsp;&quot;小&quot;&nbsp;"
+    "<font color=\"#006600\">'&nbsp;比較</font><br>\r\n\r\n";
+
+const QMimeData& Clipboard()
+{
+    return *QApplication::clipboard()->mimeData();
+}
+
+std::string Flavour(const char* type)
+{
+    return Clipboard().data(QString::fromLatin1(type)).toStdString();
+}
+
+class FormattedCopyTest : public test::WindowTest {
+protected:
+    void Convert(const QString& source)
+    {
+        QApplication::clipboard()->setText(source);
+        EXPECT_TRUE(test::CollectMessageBoxes([&] { window->cmdConvertClip->click(); }).empty());
+    }
+};
+
+TEST_F(FormattedCopyTest, AConversionLeavesTheSameBytesAsTextAndAsHtml)
+{
+    Convert(kSource);
+    ASSERT_EQ(window->mmoHTML->TextBytes(), kFragment);
+    EXPECT_EQ(Flavour("text/plain"), kFragment);
+    EXPECT_EQ(Flavour("text/html"), kFragment);
+    EXPECT_EQ(Clipboard().text().toStdString(), kFragment);
+
+    // The next press reads the text flavour, not the HTML.
+    window->cmdConvertClip->click();
+    EXPECT_EQ(Flavour("text/plain").substr(0, 19), "&lt;font&nbsp;color");
+    EXPECT_EQ(Flavour("text/html"), Flavour("text/plain"));
+}
+
+TEST_F(FormattedCopyTest, WithTheOptionOffTheClipboardHoldsTextOnly)
+{
+    window->mnuCopyFormatted->trigger();
+    EXPECT_FALSE(window->mnuCopyFormatted->isChecked());
+    Convert(kSource);
+    EXPECT_EQ(Flavour("text/plain"), kFragment);
+    EXPECT_FALSE(Clipboard().hasHtml());
+
+    window->mnuCopyFormatted->trigger();
+    EXPECT_TRUE(window->mnuCopyFormatted->isChecked());
+    Convert(kSource);
+    EXPECT_EQ(Flavour("text/html"), kFragment);
+}
+
+TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("m.bas"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("a\tb\n");
+    }
+    auto convertFile = [&] {
+        return test::CollectMessageBoxes([&] {
+            EXPECT_TRUE(test::AnswerModal([&] { window->cmdConvertFile->click(); }, [&](QWidget* modal) {
+                test::TypeAndConfirm(*qobject_cast<QFileDialog*>(modal), path);
+            }));
+        });
+    };
+
+    EXPECT_TRUE(convertFile().empty());
+    EXPECT_EQ(Flavour("text/html"), "a&nbsp;&nbsp;b<br>\r\n\r\n");
+
+    // A failed conversion leaves the file's own text, which is no HTML.
+    window->mmoTabSpace->setPlainText(QStringLiteral("abc"));
+    EXPECT_EQ(convertFile().size(), 1u);
+    EXPECT_EQ(Flavour("text/plain"), "a\tb\r\n");
+    EXPECT_FALSE(Clipboard().hasHtml());
+}
+
+TEST_F(FormattedCopyTest, CopyingFromTheAreaByHandGivesPlainText)
+{
+    Convert(kSource);
+    window->mmoHTML->setFocus();
+    struct Case {
+        const char* what;
+        bool whole;
+    };
+    for (const Case& c : {Case{"the whole area", true}, Case{"a part", false}}) {
+        SCOPED_TRACE(c.what);
+        QApplication::clipboard()->clear();
+        QTextCursor cursor = window->mmoHTML->textCursor();
+        if (c.whole) {
+            cursor.select(QTextCursor::Document);
+        } else {
+            cursor.setPosition(0);
+            cursor.setPosition(5, QTextCursor::KeepAnchor);
+        }
+        window->mmoHTML->setTextCursor(cursor);
+        QTest::keyClick(window->mmoHTML, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(Flavour("text/plain"), c.whole ? kFragment : "<font");
+        EXPECT_FALSE(Clipboard().hasHtml());
+    }
+}
+
+}  // namespace
+}  // namespace vintrel
