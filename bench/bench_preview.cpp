@@ -14,7 +14,7 @@
 
 #include "VbaCorpus.h"
 #include "convert/HtmlConverter.h"
-#include "mainwindow/AppSetup.h"
+#include "AppSetup.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"

@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "GuiTestSupport.h"
@@ -75,8 +74,6 @@ TEST_F(FormattedCopyTest, WithTheOptionOffTheClipboardHoldsTextOnly)
 
 TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("m.bas"));
     {
         QFile file(path);

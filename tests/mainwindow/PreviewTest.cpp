@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -167,8 +166,6 @@ TEST_F(PreviewTest, FetchesNothingAndOpensNoLink)
     QObject::connect(&server, &QTcpServer::newConnection, [&] { ++requests; });
     const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     QImage image(40, 40, QImage::Format_RGB32);
     image.fill(Qt::red);
