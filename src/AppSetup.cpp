@@ -33,7 +33,7 @@ void SetUpApplication(QApplication& app)
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("vintrel"));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     LoadJapaneseTranslations(app);
     SubstituteMissingDesignedFaces();

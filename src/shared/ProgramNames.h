@@ -7,7 +7,9 @@
 namespace vintrel {
 
 inline constexpr const char* kApplicationTitle = "Vintrel";
-inline constexpr const char* kOrganisationName = "Oskaby";
+inline constexpr const char* kOrganisationName = VINTREL_ORGANISATION;
 inline constexpr const char* kApplicationVersion = VINTREL_VERSION;
+// Reverse-DNS from the organisation: the desktop entry's name without ".desktop".
+inline constexpr const char* kApplicationId = VINTREL_APP_ID;
 
 }  // namespace vintrel

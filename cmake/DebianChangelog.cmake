@@ -1,0 +1,25 @@
+# What the package's changelog entry needs besides the version: the maintainer
+# and the release date in the changelog's own form ("Fri, 18 Dec 2026 ...").
+string(TOLOWER "${VINTREL_ORGANISATION}" organisation_domain)
+set(VINTREL_PACKAGE_MAINTAINER "${VINTREL_ORGANISATION} <vintrel@${organisation_domain}.invalid>")
+
+if(NOT VINTREL_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "VINTREL_RELEASE_DATE must read YYYY-MM-DD, not ${VINTREL_RELEASE_DATE}")
+endif()
+math(EXPR year "${CMAKE_MATCH_1}")
+math(EXPR month "1${CMAKE_MATCH_2} - 100")
+math(EXPR day "1${CMAKE_MATCH_3} - 100")
+# The day of the week by Sakamoto's rule, 0 for Sunday.
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+math(EXPR index "${month} - 1")
+list(GET month_offsets ${index} offset)
+set(y ${year})
+if(month LESS 3)
+    math(EXPR y "${y} - 1")
+endif()
+math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET weekdays ${weekday} weekday_name)
+list(GET months ${index} month_name)
+set(VINTREL_RELEASE_DATE_RFC2822 "${weekday_name}, ${CMAKE_MATCH_3} ${month_name} ${year} 00:00:00 +0000")
