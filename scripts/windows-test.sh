@@ -10,17 +10,17 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Release \
     -DVINTREL_BUILD_GUI=OFF -DVINTREL_BUILD_BENCH=OFF -DVINTREL_BUILD_FUZZ=OFF \
     -DVINTREL_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
-tests=(shared_test convert_test convert_portable_test commands_test)
-cmake --build "$build" --parallel "$(nproc)" --target vintrel-convert "${tests[@]}"
+cmake --build "$build" --parallel "$(nproc)"
 
 # wine keeps its own Windows installation per prefix; a private one in the
 # build folder leaves the user's alone and is made once.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 failed=0
-for test in "${tests[@]}"; do
-    exe=$(find "$build/tests" -name "$test.exe" -print -quit)
-    echo "windows-test: $test"
+mapfile -t tests < <(find "$build/tests" -name '*_test.exe' | sort)
+[ ${#tests[@]} -gt 0 ] || { echo "windows-test: no tests were built" >&2; exit 1; }
+for exe in "${tests[@]}"; do
+    echo "windows-test: $(basename "$exe")"
     "$wine" "$exe" --gtest_brief=1 || failed=1
 done
 # The filter keeps every byte, CR LF included, through Windows' text streams.
