@@ -13,7 +13,8 @@ class IConversionHost {
 public:
     virtual ~IConversionHost() = default;
 
-    // Whether the clipboard offers plain text; does not open it.
+    // Whether the clipboard offers plain text; does not open it. Throws
+    // EClipboardException when the clipboard's owner does not answer.
     virtual bool ClipboardHasText() = 0;
     // UTF-8, up to its first NUL. Throws EClipboardException when it cannot be read.
     virtual std::string ClipboardText() = 0;

@@ -14,6 +14,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef VINTREL_HAVE_XCB
+#include <QGuiApplication>
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
+
 #include "convert/TextDecoding.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
@@ -85,19 +91,52 @@ std::string ReadRegularFile(const std::string& path, std::size_t capacity)
     return bytes;
 }
 
-// The flavour of plain text on the clipboard. X11's UTF8_STRING, STRING and TEXT
-// reach Qt as "text/plain", and a program may name a charset; a URI list or
-// HTML alone is no text, though Qt would hand either out as such.
-QString TextFormat(const QMimeData& data)
+// The flavour of plain text among the clipboard's. X11's UTF8_STRING, STRING
+// and TEXT reach Qt as "text/plain", and a program may name a charset; a URI
+// list or HTML alone is no text, though Qt would hand either out as such.
+QString TextFormat(const QStringList& formats)
 {
     QString withCharset;
-    for (const QString& format : data.formats()) {
+    for (const QString& format : formats) {
         if (format == u"text/plain")
             return format;
         if (withCharset.isEmpty() && format.startsWith(u"text/plain;"))
             withCharset = format;
     }
     return withCharset;
+}
+
+// Another program's data, fetched from it only when asked for.
+bool IsForeign(const QMimeData& data)
+{
+    return data.inherits("QInternalMimeData");
+}
+
+// Whether some program holds the X11 clipboard. Qt shows an owner that answers
+// nothing, not even which flavours it has, as a clipboard without any.
+bool X11ClipboardHasOwner()
+{
+#ifdef VINTREL_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char kName[] = "CLIPBOARD";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr)
+        return false;
+    const auto freeAtom = qScopeGuard([atom] { std::free(atom); });
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    if (owner == nullptr)
+        return false;
+    const bool owned = owner->owner != XCB_NONE;
+    std::free(owner);
+    return owned;
+#else
+    return false;
+#endif
 }
 
 QString DecodeClipboardText(const QString& format, const QByteArray& bytes)
@@ -135,7 +174,14 @@ std::string DecodeTextFile(std::string_view bytes)
 bool TQtConversionHost::ClipboardHasText()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    return data != nullptr && !TextFormat(*data).isEmpty();
+    if (data == nullptr)
+        return false;
+    const QStringList formats = data->formats();
+    if (!TextFormat(formats).isEmpty())
+        return true;
+    if (IsForeign(*data) && formats.isEmpty() && X11ClipboardHasOwner())
+        throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+    return false;
 }
 
 std::string TQtConversionHost::ClipboardText()
@@ -147,8 +193,8 @@ std::string TQtConversionHost::ClipboardText()
     // Another program's data is fetched only now. When its owner has gone or
     // stopped answering, Qt gives up after a while and hands out no data at
     // all, where an empty text still comes as empty data.
-    if (data->inherits("QInternalMimeData")) {
-        const QString format = TextFormat(*data);
+    if (IsForeign(*data)) {
+        const QString format = TextFormat(data->formats());
         const QByteArray bytes = data->data(format);
         if (bytes.isNull())
             throw EClipboardException(std::string(msg::kCannotOpenClipboard));

@@ -110,18 +110,25 @@ TEST_F(ClipboardOwnerTest, EveryPlainTextFlavourConvertsAndNoOtherDoes)
     }
 }
 
-// The text was announced, but its owner stops before handing it over: after
-// Qt's wait the command fails instead of converting nothing.
-TEST_F(ClipboardOwnerTest, AnOwnerThatStopsMidTransferLeavesAreaAndClipboardAsTheyWere)
+// An owner that stops answering, before it has said which flavours it holds or
+// after: after Qt's wait the command fails instead of converting nothing or
+// doing nothing.
+TEST_F(ClipboardOwnerTest, AnOwnerThatStopsAnsweringLeavesAreaAndClipboardAsTheyWere)
 {
-    TOwner owner(dir.path(), "UTF8_STRING", "Sub A()\r\n");
-    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/plain")));
-    owner.Stop();
-    const auto boxes = ConvertClipboard();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("クリップボードを開くことができません."));
-    EXPECT_EQ(Area(), "kept\r\n");
-    EXPECT_FALSE(QApplication::clipboard()->ownsClipboard());
+    for (const bool flavoursKnown : {true, false}) {
+        SCOPED_TRACE(flavoursKnown ? "mid transfer" : "before the flavours");
+        Reset();
+        TOwner owner(dir.path(), "UTF8_STRING", "Sub A()\r\n");
+        if (flavoursKnown) {
+            ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("text/plain")));
+        }
+        owner.Stop();
+        const auto boxes = ConvertClipboard();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("クリップボードを開くことができません."));
+        EXPECT_EQ(Area(), "kept\r\n");
+        EXPECT_FALSE(QApplication::clipboard()->ownsClipboard());
+    }
 }
 
 }  // namespace

@@ -55,11 +55,14 @@ protected:
             [&](QWidget* modal) {
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
                 ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the open dialog shows the wait cursor";
                 // Typed as the user would; selectFile() depends on the dialog's
                 // file model having read the folder.
                 test::TypeAndConfirm(*dialog, path);
             });
         EXPECT_TRUE(asked);
+        // Also when the command failed.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor outlived the command";
         return boxes;
     }
 
