@@ -150,6 +150,7 @@ void TfrmMain::BuildLayout()
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     htmPreview->Follow(mmoHTML);
+    previewWidth_ = kFirstStartPreviewWidth;
     column->addWidget(Splitter1, 1);
 
     Panel1 = new QWidget(client);
@@ -504,12 +505,13 @@ void TfrmMain::ApplyPreview()
 
 int TfrmMain::PreviewWidth() const
 {
-    return previewWidth_;
+    // A narrower window may have squeezed the preview without a drag.
+    return htmPreview->isVisibleTo(this) ? htmPreview->width() : previewWidth_;
 }
 
 void TfrmMain::SetPreviewWidth(int width)
 {
-    previewWidth_ = width > 0 ? width : kDefaultPreviewWidth;
+    previewWidth_ = width > 0 ? width : kFirstStartPreviewWidth;
     if (!htmPreview->isVisibleTo(this))
         return;
     const int whole = Splitter1->width() - Splitter1->handleWidth();

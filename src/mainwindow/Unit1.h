@@ -111,7 +111,6 @@ public:
     // less gives the first-start width.
     int PreviewWidth() const;
     void SetPreviewWidth(int width);
-    static constexpr int kDefaultPreviewWidth = 300;
 
     // Shows a file dialog opened on the full path and filter last confirmed with
     // it in this run; true with the chosen path when the user confirms.
@@ -148,7 +147,7 @@ private:
     std::unique_ptr<TQtConversionHost> conversionHost_;
     TDialogMemory openMemory_;
     TDialogMemory saveMemory_;
-    int previewWidth_ = kDefaultPreviewWidth;
+    int previewWidth_ = 0;  // set from the first-start width when built
 };
 
 }  // namespace vintrel

@@ -102,7 +102,7 @@ QString PitchWord(TFontPitch pitch)
 }
 
 // Every stored value, in the order the load handles them.
-constexpr std::array<TStoredValue, 19> kStoredValues = {{
+constexpr std::array<TStoredValue, 22> kStoredValues = {{
     {.section = "Startup", .name = "Left", .form = TForm::Integer, .defaultNumber = kFirstStartLeft,
      .savedAt = 0,
      .apply = [](TfrmMain& w, const TValue& v) { SetOuterLeft(w, Number(v)); },
@@ -196,6 +196,24 @@ constexpr std::array<TStoredValue, 19> kStoredValues = {{
      .savedAt = 18,
      .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.StrikeOut = On(v); }); },
      .take = [](const TfrmMain& w) -> TValue { return FontOf(w).StrikeOut; }},
+    // Beyond the classic store: the formatted copy and the preview. The width
+    // comes first, so that a preview shown by the next value opens at it.
+    {.section = "Setting", .name = "CopyFormatted", .form = TForm::OnOff, .defaultNumber = 1,
+     .savedAt = 19,
+     .apply = [](TfrmMain& w, const TValue& v) { w.mnuCopyFormatted->setChecked(On(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.mnuCopyFormatted->isChecked(); }},
+    {.section = "Setting", .name = "PreviewWidth", .form = TForm::Integer, .defaultNumber = kFirstStartPreviewWidth,
+     .savedAt = 20,
+     .apply = [](TfrmMain& w, const TValue& v) { w.SetPreviewWidth(Number(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.PreviewWidth(); }},
+    {.section = "Setting", .name = "Preview", .form = TForm::OnOff, .defaultNumber = 0,
+     .savedAt = 21,
+     .apply =
+         [](TfrmMain& w, const TValue& v) {
+             w.mnuPreview->setChecked(On(v));
+             w.ApplyPreview();
+         },
+     .take = [](const TfrmMain& w) -> TValue { return w.mnuPreview->isChecked(); }},
 }};
 
 constexpr bool EverySavedOnce()

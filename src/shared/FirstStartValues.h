@@ -12,6 +12,9 @@ inline constexpr int kFirstStartTop = 100;
 inline constexpr int kFirstStartWidth = 610;
 inline constexpr int kFirstStartHeight = 450;
 
+// The preview's width beside the output area, in pixels, until the user drags it.
+inline constexpr int kFirstStartPreviewWidth = 300;
+
 // The output area's designed font, in the meanings the settings store keeps: a
 // LOGFONT height (negative: the character height in pixels), a Windows
 // character set (SHIFTJIS_CHARSET) and a TColor (clWindowText).

@@ -22,6 +22,7 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "shared/FirstStartValues.h"
 
 namespace vintrel {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(PreviewTest, ShownRightOfTheAreaAndHiddenAgainOnTheMenusItem)
     EXPECT_EQ(area.left(), 0);
     EXPECT_GT(preview.left(), area.right());
     EXPECT_EQ(preview.right(), before.right());
-    EXPECT_EQ(preview.width(), TfrmMain::kDefaultPreviewWidth);
+    EXPECT_EQ(preview.width(), kFirstStartPreviewWidth);
     EXPECT_EQ(preview.top(), before.top());
     EXPECT_EQ(preview.height(), before.height());
     EXPECT_EQ(InClient(w, w.Panel1), panel);

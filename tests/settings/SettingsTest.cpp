@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "TestCases.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/OutputFont.h"
+#include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
 
 // Readable failure output; QString and the geometry types live in the global namespace.
@@ -74,6 +76,8 @@ const std::map<QString, QString> kFirstExit = {
     {"Setting/FontSize", "9"},        {"Setting/FontBold", "0"},
     {"Setting/FontItalic", "0"},      {"Setting/FontUnderline", "0"},
     {"Setting/FontStrikeOut", "0"},
+    {"Setting/CopyFormatted", "1"},   {"Setting/PreviewWidth", "300"},
+    {"Setting/Preview", "0"},
 };
 
 // A first exit's values with the window at the outer rectangle 30, 40, 500 × 300.
@@ -230,6 +234,9 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     font.Pitch = TFontPitch::fpFixed;
     font.Bold = font.Italic = font.Underline = font.StrikeOut = true;
     W().mmoHTML->SetOutputFont(font);
+    W().mnuCopyFormatted->trigger();
+    W().mnuPreview->trigger();
+    W().Splitter1->setSizes({W().Splitter1->width() - 220, 220});
     EXPECT_EQ(Exit(), Texts{});
 
     const std::map<QString, QString> exited = {
@@ -243,6 +250,8 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
         {"Setting/FontSize", "15"},       {"Setting/FontBold", "1"},
         {"Setting/FontItalic", "1"},      {"Setting/FontUnderline", "1"},
         {"Setting/FontStrikeOut", "1"},
+        {"Setting/CopyFormatted", "0"},   {"Setting/PreviewWidth", "220"},
+        {"Setting/Preview", "1"},
     };
     EXPECT_EQ(Stored(), exited);
 
@@ -251,6 +260,10 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     ExpectOptions(W(), false, true, true);
     ExpectWrap(W(), true);
     EXPECT_EQ(W().mmoTabSpace->toPlainText(), QStringLiteral("16\n"));
+    EXPECT_FALSE(W().mnuCopyFormatted->isChecked());
+    EXPECT_TRUE(W().mnuPreview->isChecked());
+    EXPECT_TRUE(W().htmPreview->isVisible());
+    EXPECT_EQ(W().htmPreview->width(), 220);
     // The pitch is never read: the font keeps its designed one, and the load
     // records that.
     TOutputFont expected = font;
@@ -303,6 +316,30 @@ std::function<void(TfrmMain&)> OnPrimaryScreenSized(QSize size)
     };
 }
 
+std::function<void(TfrmMain&)> CopyFormatted(bool on)
+{
+    return [on](TfrmMain& w) { EXPECT_EQ(w.mnuCopyFormatted->isChecked(), on); };
+}
+
+std::function<void(TfrmMain&)> PreviewShown(int width)
+{
+    return [width](TfrmMain& w) {
+        EXPECT_TRUE(w.mnuPreview->isChecked());
+        EXPECT_TRUE(w.htmPreview->isVisible());
+        EXPECT_EQ(w.htmPreview->width(), width);
+    };
+}
+
+// Hidden, the width waits for the preview to be shown.
+std::function<void(TfrmMain&)> PreviewHidden(int width)
+{
+    return [width](TfrmMain& w) {
+        EXPECT_FALSE(w.mnuPreview->isChecked());
+        EXPECT_FALSE(w.htmPreview->isVisible());
+        EXPECT_EQ(w.PreviewWidth(), width);
+    };
+}
+
 QByteArray Geometry(int left, int top, int width, int height)
 {
     return QStringLiteral("[Startup]\nLeft=%1\nTop=%2\nHeight=%3\nWidth=%4\n")
@@ -348,6 +385,14 @@ INSTANTIATE_TEST_SUITE_P(
                  FontIs([](TOutputFont& f) { f.Name = Q("あいうえおかきくけこ"); })},
         ReadCase{"FontNameOf31BytesKept", "[Setting]\nFontName=aあいうえおかきくけこ\n",
                  FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこ"); })},
+        ReadCase{"CopyFormattedZero", "[Setting]\nCopyFormatted=0\n", CopyFormatted(false)},
+        ReadCase{"CopyFormatted256", "[Setting]\nCopyFormatted=256\n", CopyFormatted(false)},
+        ReadCase{"CopyFormattedNoNumber", "[Setting]\nCopyFormatted=off\n", CopyFormatted(true)},
+        ReadCase{"PreviewTwoAtItsWidth", "[Setting]\nPreview=2\nPreviewWidth=$FA\n", PreviewShown(250)},
+        ReadCase{"PreviewNoNumber", "[Setting]\nPreview=yes\nPreviewWidth=250\n", PreviewHidden(250)},
+        ReadCase{"PreviewWidthNoNumber", "[Setting]\nPreview=1\nPreviewWidth=wide\n", PreviewShown(300)},
+        ReadCase{"PreviewWidthZero", "[Setting]\nPreview=1\nPreviewWidth=0\n", PreviewShown(300)},
+        ReadCase{"PreviewWidthNegative", "[Setting]\nPreviewWidth=-40\n", PreviewHidden(300)},
         ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 500, 300), OuterIs({30, 40, 500, 300})},
         ReadCase{"GeometryTouchingTheScreenKept", Geometry(-299, -50, 300, 200), OuterIs({-299, -50, 300, 200})},
         ReadCase{"GeometryOutsideEveryScreenMoved", Geometry(5000, 5000, 300, 200),
