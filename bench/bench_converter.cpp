@@ -2,7 +2,9 @@
 // in the same iterations: a memcpy of as many bytes as the fragment has into
 // freshly allocated memory (what any converter must at least pay), and the
 // plain reference converter. x_memcpy is converter time over memcpy time,
-// ref_speedup reference time over converter time.
+// ref_speedup reference time over converter time. BM_Convert runs the scan path
+// the processor's best, BM_ScanPath each path forced, and BM_Stream the stream
+// into one reused buffer, as the filter writes.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,51 +44,149 @@ TConvertOptions Options(bool allFlags)
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Args: corpus size in MB, and 0 for the default options or 1 for every flag.
-void BM_Convert(benchmark::State& state)
+// Converter time over the memcpy of as many bytes as the fragment has, both
+// into the pages the run's mode gives (see ChoosePages), taken in the same
+// iterations; and over the time of a yardstick, when there is one.
+template <class Convert>
+void AgainstMemcpy(benchmark::State& state, std::size_t fragmentSize, Convert convert,
+                   const std::function<void()>& yardstick = {})
 {
-    const std::string& text = vintrel::bench::VbaCorpus(static_cast<std::size_t>(state.range(0)));
-    const TConvertOptions options = Options(state.range(1) != 0);
-    const std::size_t fragmentSize = vintrel::FragmentSize(text, options);
     const std::string memcpySource(fragmentSize, 'x');
-    if (vintrel::ConvertSourceToHtml(text, options) != vintrel::reference::ConvertSourceToHtml(text, options)) {
-        state.SkipWithError("fast and reference converters differ");
-        return;
-    }
-
     using Clock = std::chrono::steady_clock;
-    double converterTime = 0, memcpyTime = 0, referenceTime = 0;
+    double converterTime = 0, memcpyTime = 0, yardstickTime = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        std::string html = vintrel::ConvertSourceToHtml(text, options);
-        benchmark::DoNotOptimize(html.data());
+        convert();
         const auto t1 = Clock::now();
         std::unique_ptr<char[]> copy(new char[fragmentSize]);
         std::memcpy(copy.get(), memcpySource.data(), fragmentSize);
         benchmark::DoNotOptimize(copy.get());
         benchmark::ClobberMemory();
         const auto t2 = Clock::now();
-        std::string slow = vintrel::reference::ConvertSourceToHtml(text, options);
-        benchmark::DoNotOptimize(slow.data());
+        if (yardstick)
+            yardstick();
         const auto t3 = Clock::now();
-
         converterTime += Seconds(t1 - t0);
         memcpyTime += Seconds(t2 - t1);
-        referenceTime += Seconds(t3 - t2);
+        yardstickTime += Seconds(t3 - t2);
         state.SetIterationTime(Seconds(t1 - t0));
     }
-
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
     state.counters["out_MB"] = static_cast<double>(fragmentSize) / (1 << 20);
     state.counters["memcpy_MB/s"] =
         static_cast<double>(fragmentSize) * static_cast<double>(state.iterations()) / memcpyTime / (1 << 20);
     state.counters["x_memcpy"] = converterTime / memcpyTime;
-    state.counters["ref_speedup"] = referenceTime / converterTime;
+    if (yardstick)
+        state.counters["ref_speedup"] = yardstickTime / converterTime;
+}
+
+// Args: corpus size in MB, and 0 for the default options or 1 for every flag.
+void BM_Convert(benchmark::State& state)
+{
+    const std::string& text = vintrel::bench::VbaCorpus(static_cast<std::size_t>(state.range(0)));
+    const TConvertOptions options = Options(state.range(1) != 0);
+    if (vintrel::ConvertSourceToHtml(text, options) != vintrel::reference::ConvertSourceToHtml(text, options)) {
+        state.SkipWithError("fast and reference converters differ");
+        return;
+    }
+    AgainstMemcpy(
+        state, vintrel::FragmentSize(text, options),
+        [&] {
+            std::string html = vintrel::ConvertSourceToHtml(text, options);
+            benchmark::DoNotOptimize(html.data());
+        },
+        [&] {
+            std::string slow = vintrel::reference::ConvertSourceToHtml(text, options);
+            benchmark::DoNotOptimize(slow.data());
+        });
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 BENCHMARK(BM_Convert)
     ->ArgsProduct({{1, 10}, {0, 1}})
     ->ArgNames({"MB", "all_flags"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Takes what the stream writes into one buffer, over and over.
+class ReusedBuffer final : public vintrel::TFragmentSink {
+public:
+    void Write(std::string_view bytes) override
+    {
+        if (used_ + bytes.size() > sizeof buffer_)
+            used_ = 0;
+        std::memcpy(buffer_ + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        benchmark::DoNotOptimize(buffer_);
+    }
+
+private:
+    std::size_t used_ = 0;
+    char buffer_[1 << 17];
+};
+
+// Arg: the scan path, forced for this run only.
+class ForcedPath {
+public:
+    explicit ForcedPath(benchmark::State& state)
+        : path_(static_cast<vintrel::ScanPath>(state.range(0))), before_(vintrel::ActiveScanPath())
+    {
+        if (vintrel::SelectScanPath(path_))
+            state.SetLabel(vintrel::ScanPathName(path_));
+        else
+            state.SkipWithError("this processor lacks the path");
+    }
+    ~ForcedPath() { vintrel::SelectScanPath(before_); }
+    ForcedPath(const ForcedPath&) = delete;
+    ForcedPath& operator=(const ForcedPath&) = delete;
+
+private:
+    vintrel::ScanPath path_;
+    vintrel::ScanPath before_;
+};
+
+void BM_ScanPath(benchmark::State& state)
+{
+    const ForcedPath forced(state);
+    const std::string& text = vintrel::bench::VbaCorpus(10);
+    const TConvertOptions options = Options(false);
+    AgainstMemcpy(state, vintrel::FragmentSize(text, options), [&] {
+        std::string html = vintrel::ConvertSourceToHtml(text, options);
+        benchmark::DoNotOptimize(html.data());
+    });
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+// Args: the scan path; 0 for the default options or 1 for every flag.
+void BM_Stream(benchmark::State& state)
+{
+    const ForcedPath forced(state);
+    const std::string& text = vintrel::bench::VbaCorpus(10);
+    const TConvertOptions options = Options(state.range(1) != 0);
+    constexpr std::size_t kPiece = std::size_t{1} << 17;
+    auto sink = std::make_unique<ReusedBuffer>();
+    AgainstMemcpy(state, vintrel::FragmentSize(text, options), [&] {
+        vintrel::THtmlStream stream(options, *sink);
+        for (std::size_t at = 0; at < text.size(); at += kPiece)
+            stream.Feed(std::string_view(text).substr(at, kPiece));
+        stream.Finish();
+    });
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+constexpr std::int64_t kPaths[] = {static_cast<std::int64_t>(vintrel::ScanPath::Table),
+                                   static_cast<std::int64_t>(vintrel::ScanPath::Sse2),
+                                   static_cast<std::int64_t>(vintrel::ScanPath::Ssse3),
+                                   static_cast<std::int64_t>(vintrel::ScanPath::Avx2)};
+
+BENCHMARK(BM_ScanPath)
+    ->ArgsProduct({{std::begin(kPaths), std::end(kPaths)}})
+    ->ArgNames({"path"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Stream)
+    ->ArgsProduct({{std::begin(kPaths), std::end(kPaths)}, {0, 1}})
+    ->ArgNames({"path", "all_flags"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds the optimised converter benchmark and prints its figures, first with
-# fresh pages for the result and the memcpy alike (the measure the bars are set
-# on: on the 10 MB corpus x_memcpy at most 2, ref_speedup at least 3), then with
-# warm pages, which leaves the page faults out. Extra arguments go to both runs.
+# Builds the optimised benchmarks and prints their figures: the converter first
+# with fresh pages for the result and the memcpy alike (the whole-text form's
+# bar: on the 10 MB corpus x_memcpy at most 1.5, ref_speedup at least 3), then
+# with warm pages, which leaves the page faults out (the stream's bar, into the
+# filter's reused buffer: x_memcpy at most 3); each scan path forced in turn.
+# Then the window's commands, and the filter as a process (bench/filter.sh).
+# Extra arguments go to both converter runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_converter bench_clipboard bench_file_command
+cmake --build --preset release --target bench_converter bench_clipboard bench_file_command write_corpus
 bench="$root/build/release/bench/bench_converter"
 echo "== fresh pages"
 "$bench" "$@"
@@ -17,3 +20,5 @@ echo "== clipboard command on the window (offscreen), against a bare setPlainTex
 "$root/build/release/bench/bench_clipboard"
 echo "== file command on the window (offscreen): shown, or refused for its fragment or its size"
 "$root/build/release/bench/bench_file_command"
+echo "== the filter as a process: peak memory and time"
+bash "$root/bench/filter.sh"

@@ -159,10 +159,10 @@ int Finished()
 }
 
 // The input is read and the fragment written in pieces of these sizes, so that
-// the memory the filter takes does not grow with the text (measured with
-// bench/filter.sh: larger pieces gain nothing).
-constexpr std::size_t kReadChunk = std::size_t{1} << 17;
-constexpr std::size_t kWriteBuffer = std::size_t{1} << 17;
+// the memory the filter takes does not grow with the text. Of 16 KiB to 1 MiB,
+// 64 KiB (a pipe's own buffer) was the fastest from a file and from a pipe.
+constexpr std::size_t kReadChunk = std::size_t{1} << 16;
+constexpr std::size_t kWriteBuffer = std::size_t{1} << 16;
 
 // The fragment to stdout; the first failed write ends the run.
 class StdoutSink final : public vintrel::TFragmentSink {

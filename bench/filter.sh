@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The filter as a whole process on the generated corpus: its peak memory on a
+# 100 MB text from a file and from a pipe (the two outputs must be identical),
+# and its time on the 10 MB text, the median of 7 runs. With --baseline REV the
+# filter of that revision is built from the same tree's history in the same run
+# and measured alternately with this one; x_baseline is this one's time over it.
+#
+#   bench/filter.sh [--baseline REV]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+baseline_rev=
+if [[ ${1:-} == --baseline ]]; then
+    baseline_rev=${2:?--baseline needs a revision}
+fi
+
+cmake --preset release -S "$root" >/dev/null
+cmake --build --preset release --target vintrel-convert write_corpus >/dev/null
+filter="$root/build/release/src/cli/vintrel-convert"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+baseline=
+if [[ -n $baseline_rev ]]; then
+    mkdir "$work/base"
+    git -C "$root" archive "$baseline_rev" | tar -x -C "$work/base"
+    cmake -S "$work/base" -B "$work/base/build" -DCMAKE_BUILD_TYPE=Release -DVINTREL_BUILD_GUI=OFF \
+        -DVINTREL_BUILD_TESTS=OFF -DVINTREL_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$work/base/build" --target vintrel-convert -j8 >/dev/null
+    baseline="$work/base/build/src/cli/vintrel-convert"
+fi
+
+"$root/build/release/bench/write_corpus" 10 >"$work/10.txt"
+"$root/build/release/bench/write_corpus" 100 >"$work/100.txt"
+
+# Peak resident memory in KiB of one run; stdout goes to a digest.
+peak() { # peak FILTER (file|pipe) TEXT
+    local digest
+    if [[ $2 == file ]]; then
+        digest=$(/usr/bin/time -f %M -o "$work/rss" "$1" "$3" | md5sum)
+    else
+        # shellcheck disable=SC2002 # stdin must be a pipe, not the file
+        digest=$(cat "$3" | /usr/bin/time -f %M -o "$work/rss" "$1" | md5sum)
+    fi
+    echo "$digest" >"$work/digest-$2"
+    cat "$work/rss"
+}
+
+# Median wall time in ms of 7 runs of each filter given, alternating.
+times() {
+    local filter start end
+    for _ in 1 2 3 4 5 6 7; do
+        for filter in "$@"; do
+            start=$EPOCHREALTIME
+            "$filter" "$work/10.txt" >/dev/null
+            end=$EPOCHREALTIME
+            echo "$filter $(( ${end/./} - ${start/./} ))"
+        done
+    done >"$work/times"
+    for filter in "$@"; do
+        grep -F "$filter " "$work/times" | cut -d' ' -f2 | sort -n | sed -n 4p
+    done
+}
+
+report() { # report NAME FILTER
+    local file pipe
+    file=$(peak "$2" file "$work/100.txt")
+    pipe=$(peak "$2" pipe "$work/100.txt")
+    if cmp -s "$work/digest-file" "$work/digest-pipe"; then same=yes; else same=NO; fi
+    echo "$1: peak RSS on 100 MB: file $((file / 1024)) MiB, pipe $((pipe / 1024)) MiB; output identical: $same"
+}
+
+report "this filter" "$filter"
+if [[ -z $baseline ]]; then
+    echo "this filter: 10 MB in $(( $(times "$filter") / 1000 )) ms (median of 7)"
+    exit 0
+fi
+report "baseline $baseline_rev" "$baseline"
+mapfile -t medians < <(times "$filter" "$baseline")
+echo "10 MB, median of 7: this filter $((medians[0] / 1000)) ms, baseline $((medians[1] / 1000)) ms," \
+    "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }")"
