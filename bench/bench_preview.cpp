@@ -1,7 +1,7 @@
 // The rendered preview: what one render of a fragment's first part costs, by
-// its size, and what the preview adds to the clipboard command on a large
-// result until the view has caught up (x_off is that time over the command's
-// with the preview off).
+// its size (beyond the bound only the bound is rendered), and the clipboard
+// command on a 10 MB result with the preview off and on, the latter until the
+// view has caught up.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -45,7 +46,8 @@ void BM_Render(benchmark::State& state)
         QCoreApplication::processEvents();
         state.SetIterationTime(Seconds(Clock::now() - t0));
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(html.size()));
+    const std::size_t rendered = std::min(html.size(), vintrel::TPreview::kRenderedBytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(rendered));
 }
 
 BENCHMARK(BM_Render)

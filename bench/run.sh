@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 cmake --preset release >/dev/null
-cmake --build --preset release --target bench_converter bench_clipboard bench_file_command write_corpus
+cmake --build --preset release --target bench_converter bench_clipboard bench_file_command write_corpus bench_preview
 bench="$root/build/release/bench/bench_converter"
 echo "== fresh pages"
 "$bench" "$@"
@@ -22,3 +22,5 @@ echo "== file command on the window (offscreen): shown, or refused for its fragm
 "$root/build/release/bench/bench_file_command"
 echo "== the filter as a process: peak memory and time"
 bash "$root/bench/filter.sh"
+echo "== preview: one render by size (bounded), and the clipboard command on 10 MB with it off and on"
+"$root/build/release/bench/bench_preview"
