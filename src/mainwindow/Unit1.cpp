@@ -26,6 +26,7 @@
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
 #include "mainwindow/ConversionHost.h"
+#include "mainwindow/FileDialogs.h"
 #include "mainwindow/FontDialog.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
@@ -122,6 +123,11 @@ TfrmMain::TfrmMain()
 TfrmMain::~TfrmMain()
 {
     Guarded([this] { FormDestroy(this); });
+    // Before the icon provider their models use from another thread goes.
+    delete SaveDialog;
+    SaveDialog = nullptr;
+    delete OpenDialog;
+    OpenDialog = nullptr;
     if (frmMain == this)
         frmMain = nullptr;
 }
@@ -268,10 +274,12 @@ void TfrmMain::BuildMenu()
 
 void TfrmMain::BuildDialogs()
 {
+    fileIcons_ = std::make_unique<TNameOnlyIconProvider>();
     auto makeFileDialog = [this](const char* name, const QStringList& filters, const QString& suffix) {
         auto* dialog = new QFileDialog(this);
         dialog->setObjectName(QString::fromLatin1(name));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
+        PrepareFileDialog(dialog, fileIcons_.get());
         dialog->setNameFilters(filters);
         dialog->setDefaultSuffix(suffix);
         dialog->setWindowModality(Qt::ApplicationModal);

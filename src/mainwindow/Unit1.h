@@ -27,6 +27,7 @@ namespace vintrel {
 class TMemo;
 class TOutputMemo;
 class TFontDialog;
+class TNameOnlyIconProvider;
 class TPreview;
 class TfrmMain;
 class TQtConversionHost;
@@ -145,6 +146,9 @@ private:
     TDialogMemory& MemoryOf(QFileDialog* dialog);
 
     std::unique_ptr<TQtConversionHost> conversionHost_;
+    // The file dialogs' models use it from a thread of their own until they
+    // are destroyed, which the window's destructor does first.
+    std::unique_ptr<TNameOnlyIconProvider> fileIcons_;
     TDialogMemory openMemory_;
     TDialogMemory saveMemory_;
     int previewWidth_ = 0;  // set from the first-start width when built

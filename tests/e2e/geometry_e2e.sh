@@ -18,24 +18,7 @@ program=${1:?usage: geometry_e2e.sh PATH-TO-VINTREL}
 
 start_session openbox xprop xwininfo
 
-# --- the window manager ---------------------------------------------------------
-
-openbox_pid=
-
-# Managing windows once the supporting window it announces on the root names
-# itself, the handshake of the window manager hints.
-window_manager_ready() {
-    local id
-    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox ended; its output: $(cat "$work/openbox.log")"
-    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
-    [ -n "$id" ] &&
-        xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $id\$"
-}
-
-openbox >"$work/openbox.log" 2>&1 &
-openbox_pid=$!
-own "$openbox_pid"
-poll 300 window_manager_ready || fail "openbox did not take over the display"
+start_window_manager
 
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
 

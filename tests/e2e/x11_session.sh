@@ -3,6 +3,7 @@
 #
 #   . x11_session.sh
 #   start_session TOOL...     # skips (77) unless Xvfb and every TOOL are there
+#   start_window_manager      # openbox, where a test needs one
 #   start_program PATH        # then wait_for_main_window, close_program
 #
 # Everything it starts is ended by its PID when the test exits; a display or a
@@ -87,6 +88,29 @@ start_x_server() {
     DISPLAY=:$(tr -d ' \n' <"$work/display")
     export DISPLAY
     poll 100 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "cannot talk to the X server on $DISPLAY"
+}
+
+# --- a window manager, for the tests that need one ----------------------------
+
+openbox_pid=
+
+# Managing windows once the supporting window it announces on the root names
+# itself, the handshake of the window manager hints.
+window_manager_ready() {
+    local id
+    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox ended; its output: $(cat "$work/openbox.log")"
+    id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+    [ -n "$id" ] &&
+        xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $id\$"
+}
+
+# Openbox on our display, after start_session (which must have checked for
+# openbox and xprop).
+start_window_manager() {
+    openbox >"$work/openbox.log" 2>&1 &
+    openbox_pid=$!
+    own "$openbox_pid"
+    poll 300 window_manager_ready || fail "openbox did not take over the display"
 }
 
 # --- the session --------------------------------------------------------------
