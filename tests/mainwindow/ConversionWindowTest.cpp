@@ -225,6 +225,14 @@ TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchang
         EXPECT_EQ(Clipboard(), QStringLiteral("before"));
     }
 
+    // The FIFO chosen in the open dialog, as the user would.
+    window->mmoHTML->SetText("old\r\n");
+    const auto fromDialog = ConvertFile(fifo);
+    ASSERT_EQ(fromDialog.size(), 1u);
+    EXPECT_EQ(fromDialog[0].text, QStringLiteral("ファイル %1 は開けません.").arg(fifo));
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+
     // A tab in the file with no number in the tab-width box: the file's text
     // stays on the clipboard, with CR LF, for a second try.
     window->mmoTabSpace->setPlainText(QString());
@@ -256,6 +264,18 @@ TEST_F(ConversionWindowTest, WhatTheAreaCannotHoldIsRefusedBeforeItIsTouched)
     EXPECT_EQ(boxes[0].text, limit);
     EXPECT_EQ(Area(), "");
     EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+}
+
+// A file is read no further than the area could hold: a text that ends at a NUL
+// converts however large the file is. The file is sparse, a gigabyte that takes
+// no disk space.
+TEST_F(ConversionWindowTest, AFileFarLargerThanTheAreaIsReadOnlyAsFarAsItsTextCanFit)
+{
+    const QString path = WriteFile("sparse.txt", "abc");
+    ASSERT_TRUE(QFile::resize(path, qint64{1} << 30));
+    const auto boxes = ConvertFile(path);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Area(), "abc\r\n");
 }
 
 TEST_F(ConversionWindowTest, CancellingTheOpenDialogChangesNothing)
