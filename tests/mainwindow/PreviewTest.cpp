@@ -124,6 +124,27 @@ TEST_F(PreviewTest, ShownRightOfTheAreaAndHiddenAgainOnTheMenusItem)
     EXPECT_EQ(w.htmPreview->width(), 200);
 }
 
+TEST_F(PreviewTest, ShownItJoinsTheTabCycleAfterTheAreaAndLeavesEnterToTheWindow)
+{
+    ShowPreview();
+    TfrmMain& w = *window;
+    w.mmoHTML->setFocus();
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.htmPreview);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.cmdConvertClip);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.htmPreview);
+
+    // Enter in the read-only view presses the default button.
+    QApplication::clipboard()->setText(QStringLiteral("<"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.mmoHTML->TextBytes(), "&lt;\r\n");
+}
+
 TEST_F(PreviewTest, ShowsTheConversionAsABrowserWouldAndFollowsEdits)
 {
     ShowPreview();
