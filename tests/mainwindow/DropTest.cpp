@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 
 #include "GuiTestSupport.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
 
 namespace vintrel {
@@ -44,6 +46,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         test::WindowTest::SetUp();
+        // The rendered view too is a place a file may land on.
+        window->mnuPreview->trigger();
+        ASSERT_TRUE(window->htmPreview->isVisible());
         QApplication::clipboard()->setText(QStringLiteral("before"));
         window->mmoHTML->SetText("kept\r\n");
     }
@@ -94,8 +99,8 @@ TEST_F(DropTest, OneFileConvertsAsTheFileCommandDoesWhereverItLands)
     // Shift-JIS with LF line ends: decoded, and every line gets its CR LF.
     const QString path = WriteFile("Module1.bas", QByteArray("Sub \x93\xFA\x96\x7B()\n x\nEnd\0 hidden", 25));
     const std::string expected = "<b>Sub&nbsp;日本()</b><br>\r\n&nbsp;x<br>\r\n<b>End</b>\r\n";
-    const std::vector<QWidget*> targets = {window->mmoHTML, window->mmoTabSpace, window->cmdConvertClip,
-                                           window->Panel1};
+    const std::vector<QWidget*> targets = {window->mmoHTML, window->htmPreview, window->mmoTabSpace,
+                                           window->cmdConvertClip, window->Panel1};
     for (QWidget* over : targets) {
         SCOPED_TRACE(over->objectName().toStdString());
         window->mmoHTML->SetText("kept\r\n");
@@ -156,7 +161,7 @@ TEST_F(DropTest, AnythingButOneLocalFileIsRefusedAndChangesNothing)
         {"no URL at all", [] { return Files({}); }},
     };
     for (const Case& c : cases) {
-        for (QWidget* over : std::vector<QWidget*>{window->mmoHTML, window->mmoTabSpace}) {
+        for (QWidget* over : std::vector<QWidget*>{window->mmoHTML, window->htmPreview, window->mmoTabSpace}) {
             SCOPED_TRACE(std::string(c.what) + " over " + over->objectName().toStdString());
             std::vector<test::SeenBox> boxes;
             EXPECT_FALSE(Drop(c.data(), over, &boxes));
