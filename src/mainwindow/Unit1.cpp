@@ -117,6 +117,9 @@ TfrmMain::TfrmMain()
     // places the window; the size is the one a first start gets, so that a
     // window whose geometry could not be read still opens usable.
     resize(kFirstStartWidth, kFirstStartHeight);
+    // No least size of the window's own: its layout's would keep it from the
+    // stored size. The panel keeps its height and is cut instead.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     cmdConvertClip->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QString>
 #include <array>
 #include <cstddef>
@@ -41,7 +42,10 @@ struct TStoredValue {
     // number stops it before the wrap mode.
     int savedAt;
     void (*beforeRead)(TfrmMain&) = nullptr;
-    // Null: never read; the load writes the value just as the save does.
+    // A read value goes either into the edge of the window's outer rectangle or
+    // through apply. Neither: never read; the load writes the value just as the
+    // save does.
+    std::int64_t TStoredRect::*outerEdge = nullptr;
     void (*apply)(TfrmMain&, const TValue&) = nullptr;
     TValue (*take)(const TfrmMain&);
 };
@@ -104,26 +108,16 @@ QString PitchWord(TFontPitch pitch)
 // Every stored value, in the order the load handles them.
 constexpr std::array<TStoredValue, 22> kStoredValues = {{
     {.section = "Startup", .name = "Left", .form = TForm::Integer, .defaultNumber = kFirstStartLeft,
-     .savedAt = 0,
-     .apply = [](TfrmMain& w, const TValue& v) { SetOuterLeft(w, Number(v)); },
+     .savedAt = 0, .outerEdge = &TStoredRect::left,
      .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).left(); }},
     {.section = "Startup", .name = "Top", .form = TForm::Integer, .defaultNumber = kFirstStartTop,
-     .savedAt = 1,
-     .apply = [](TfrmMain& w, const TValue& v) { SetOuterTop(w, Number(v)); },
+     .savedAt = 1, .outerEdge = &TStoredRect::top,
      .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).top(); }},
     {.section = "Startup", .name = "Height", .form = TForm::Integer, .defaultNumber = kFirstStartHeight,
-     .savedAt = 2,
-     .apply = [](TfrmMain& w, const TValue& v) { SetOuterHeight(w, Number(v)); },
+     .savedAt = 2, .outerEdge = &TStoredRect::height,
      .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).height(); }},
     {.section = "Startup", .name = "Width", .form = TForm::Integer, .defaultNumber = kFirstStartWidth,
-     .savedAt = 3,
-     .apply =
-         [](TfrmMain& w, const TValue& v) {
-             SetOuterWidth(w, Number(v));
-             // The rectangle is complete.
-             MoveOntoScreenIfLost(w);
-             HoldOuterRectUntilFramed(w);
-         },
+     .savedAt = 3, .outerEdge = &TStoredRect::width,
      .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).width(); }},
     {.section = "Setting", .name = "CommentColor", .form = TForm::OnOff, .defaultNumber = -1,
      .savedAt = 4,
@@ -285,8 +279,18 @@ void LoadSettings(TfrmMain& window)
     // frame the system already knows is taken into account.
     window.winId();
 
+    // The window takes the rectangle once the load ends, also when it ends by an
+    // error: the edges that were not read keep their first-start values, and the
+    // window lands on them with its title bar reachable.
+    TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
+    const auto place = qScopeGuard([&] { PlaceOuterRect(window, outer); });
+
     TNativeSettingsStore store;
     for (const TStoredValue& value : kStoredValues) {
+        if (value.outerEdge != nullptr) {
+            outer.*value.outerEdge = Number(Read(store, value));
+            continue;
+        }
         if (value.apply == nullptr) {
             Write(store, value, value.take(window));
             continue;

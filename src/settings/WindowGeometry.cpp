@@ -20,27 +20,46 @@ QMargins FrameOf(const QWidget& window)
             outer.bottom() - inner.bottom()};
 }
 
-// The inside for an outer extent, without overflow at the ends of the range.
-int Inside(int outer, int frame)
+// The inside for an outer extent, no smaller than the window can take.
+int Inside(int outer, int frame, int smallest)
 {
     const std::int64_t inside = std::int64_t{outer} - frame;
-    return static_cast<int>(std::clamp<std::int64_t>(inside, 0, QWIDGETSIZE_MAX));
+    return static_cast<int>(std::clamp<std::int64_t>(inside, smallest, QWIDGETSIZE_MAX));
 }
 
-// Whether the two share a pixel; in 64 bits, so that a rectangle at the end of
-// the coordinate range does not wrap around onto a screen.
-bool Overlap(const QRect& a, const QRect& b)
+// The least inside a window takes; a window without a minimum of its own still
+// keeps one pixel each way.
+QSize SmallestInside(const QWidget& window)
 {
-    const auto spans = [](std::int64_t from1, std::int64_t size1, std::int64_t from2, std::int64_t size2) {
-        return size1 > 0 && size2 > 0 && from1 < from2 + size2 && from2 < from1 + size1;
-    };
-    return spans(a.x(), a.width(), b.x(), b.width()) && spans(a.y(), a.height(), b.y(), b.height());
+    return window.minimumSize().expandedTo(QSize(1, 1));
+}
+
+// How many pixels the two spans share; none for an empty one.
+std::int64_t Shared(std::int64_t from1, std::int64_t size1, std::int64_t from2, std::int64_t size2)
+{
+    if (size1 <= 0 || size2 <= 0)
+        return 0;
+    return std::max<std::int64_t>(0, std::min(from1 + size1, from2 + size2) - std::max(from1, from2));
+}
+
+// Where a span of size starts, as near to wanted as leaves a grip of it on the
+// span from from of length: its leading grip (a title bar along the top) when
+// leadingGrip, else any part of it.
+std::int64_t Reachable(std::int64_t wanted, std::int64_t size, std::int64_t from, std::int64_t length,
+                       bool leadingGrip)
+{
+    const std::int64_t grip = std::min<std::int64_t>(kReachableGrip, size);
+    const std::int64_t lowest = leadingGrip ? from : from + grip - size;
+    const std::int64_t highest = std::max(lowest, from + length - grip);
+    return std::clamp(wanted, lowest, highest);
 }
 
 void SetOuterSize(QWidget& window, int width, int height)
 {
     const QMargins frame = FrameOf(window);
-    window.resize(Inside(width, frame.left() + frame.right()), Inside(height, frame.top() + frame.bottom()));
+    const QSize smallest = SmallestInside(window);
+    window.resize(Inside(width, frame.left() + frame.right(), smallest.width()),
+                  Inside(height, frame.top() + frame.bottom(), smallest.height()));
 }
 
 class TLateFrameWatch final : public QObject {
@@ -100,46 +119,62 @@ private:
 
 }  // namespace
 
-void SetOuterLeft(QWidget& window, int left)
+QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize smallest)
 {
-    window.move(left, window.pos().y());
+    std::int64_t width = std::max<std::int64_t>(stored.width, smallest.width());
+    std::int64_t height = std::max<std::int64_t>(stored.height, smallest.height());
+    std::int64_t left = stored.left;
+    std::int64_t top = stored.top;
+
+    // The area that holds the most of it.
+    const QRect* area = nullptr;
+    std::int64_t most = 0;
+    for (const QRect& candidate : areas) {
+        const std::int64_t shared = Shared(left, width, candidate.x(), candidate.width()) *
+                                    Shared(top, height, candidate.y(), candidate.height());
+        if (shared > most) {
+            most = shared;
+            area = &candidate;
+        }
+    }
+    if (area == nullptr) {
+        if (areas.isEmpty())
+            return {};
+        area = &areas.first();
+        left = area->x();
+        top = area->y();
+    }
+
+    width = std::min<std::int64_t>(width, std::max(area->width(), smallest.width()));
+    height = std::min<std::int64_t>(height, std::max(area->height(), smallest.height()));
+    left = Reachable(left, width, area->x(), area->width(), false);
+    top = Reachable(top, height, area->y(), area->height(), true);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
 }
 
-void SetOuterTop(QWidget& window, int top)
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored)
 {
-    window.move(window.pos().x(), top);
-}
-
-void SetOuterHeight(QWidget& window, int height)
-{
-    SetOuterSize(window, window.frameGeometry().width(), height);
-}
-
-void SetOuterWidth(QWidget& window, int width)
-{
-    SetOuterSize(window, width, window.frameGeometry().height());
+    QList<QRect> areas;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        areas.append(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen())
+            areas.append(screen->availableGeometry());
+    }
+    const QMargins frame = FrameOf(window);
+    const QSize smallest =
+        SmallestInside(window) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QRect outer = ReachableRect(stored, areas, smallest);
+    if (outer.isNull())
+        return;
+    SetOuterSize(window, outer.width(), outer.height());
+    window.move(outer.topLeft());
+    new TLateFrameWatch(window);
 }
 
 QRect OuterRect(const QWidget& window)
 {
     return window.frameGeometry();
-}
-
-void MoveOntoScreenIfLost(QWidget& window)
-{
-    const QRect outer = OuterRect(window);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool seen = std::any_of(screens.begin(), screens.end(),
-                                  [&](const QScreen* screen) { return Overlap(screen->geometry(), outer); });
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (seen || primary == nullptr)
-        return;
-    window.move(primary->availableGeometry().topLeft());
-}
-
-void HoldOuterRectUntilFramed(QWidget& window)
-{
-    new TLateFrameWatch(window);
 }
 
 }  // namespace vintrel

@@ -3,29 +3,42 @@
 // included. Qt places a window's frame but sizes its inside, so the size is
 // corrected by the frame the window system reports.
 
+#include <QList>
 #include <QRect>
+#include <QSize>
+#include <cstdint>
 
 class QWidget;
 
 namespace vintrel {
 
-// Each keeps the other three edges' values: the frame's left and top stay where
-// they are when the size changes.
-void SetOuterLeft(QWidget& window, int left);
-void SetOuterTop(QWidget& window, int top);
-void SetOuterHeight(QWidget& window, int height);
-void SetOuterWidth(QWidget& window, int width);
+// An outer rectangle as stored: any four 32-bit integers. Held in 64 bits, so
+// that its right and bottom edges exist for every one of them.
+struct TStoredRect {
+    std::int64_t left;
+    std::int64_t top;
+    std::int64_t width;
+    std::int64_t height;
+};
+
+// How much of the frame's top strip stays on a screen, both ways: enough to take
+// hold of the title bar and drag the rest into view.
+inline constexpr int kReachableGrip = 40;
+
+// Where a window with the stored rectangle opens, given the screens' available
+// areas (the first one the primary's). The rectangle is kept as far as its title
+// bar stays reachable: a size below smallest becomes smallest, a size beyond the
+// area it lands in becomes the area's, and the top edge lies inside that area
+// with a grip of its top strip on it. One that shares no pixel with any area (a
+// monitor that is gone) moves to the primary's top-left corner.
+QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize smallest);
+
+// Puts the window's frame on the reachable rectangle for stored, on the screens
+// there are. Some window systems tell the frame only once the window is shown;
+// when it then differs from the one the rectangle was set with, the window is
+// set to that rectangle again, once.
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored);
 
 QRect OuterRect(const QWidget& window);
-
-// A rectangle that shares no pixel with any screen (a monitor that is gone)
-// would open an invisible window: move it onto the primary screen, size kept.
-// One that touches a screen stays exactly where it is.
-void MoveOntoScreenIfLost(QWidget& window);
-
-// Some window systems tell the frame only once the window is shown; when it then
-// differs from the one the outer rectangle was set with, the window is set to
-// that rectangle again, once.
-void HoldOuterRectUntilFramed(QWidget& window);
 
 }  // namespace vintrel

@@ -394,13 +394,25 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"PreviewWidthZero", "[Setting]\nPreview=1\nPreviewWidth=0\n", PreviewShown(300)},
         ReadCase{"PreviewWidthNegative", "[Setting]\nPreviewWidth=-40\n", PreviewHidden(300)},
         ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 500, 300), OuterIs({30, 40, 500, 300})},
-        ReadCase{"GeometryTouchingTheScreenKept", Geometry(-299, -50, 300, 200), OuterIs({-299, -50, 300, 200})},
+        // The title bar comes down onto the screen, and a grip of it in from the left.
+        ReadCase{"GeometryPartlyOffTheScreenKeepsAGrip", Geometry(-299, -50, 300, 200), OuterIs({-260, 0, 300, 200})},
         ReadCase{"GeometryOutsideEveryScreenMoved", Geometry(5000, 5000, 300, 200),
                  OnPrimaryScreenSized({300, 200})},
         ReadCase{"GeometryJustLeftOfTheScreenMoved", Geometry(-300, 10, 300, 200),
                  OnPrimaryScreenSized({300, 200})},
         ReadCase{"GeometryAtTheEndsOfTheRangeMoved", Geometry(2147483647, -2147483647 - 1, 300, 200),
-                 OnPrimaryScreenSized({300, 200})}),
+                 OnPrimaryScreenSized({300, 200})},
+        ReadCase{"GeometryCornerAtTheEndsOfTheRangeMoved", "[Startup]\nLeft=2147483647\nTop=-2147483648\n",
+                 OnPrimaryScreenSized({610, 450})},
+        ReadCase{"GeometryEverythingAtTheEndsOfTheRange", Geometry(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
+                 OnPrimaryScreenSized(QGuiApplication::primaryScreen()->availableGeometry().size())},
+        // The window has no least size of its own; its panel keeps its height.
+        ReadCase{"GeometryOfNoSizeKeepsThePlace", Geometry(30, 40, 0, -2147483647 - 1),
+                 [](TfrmMain& w) {
+                     EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(30, 40));
+                     EXPECT_EQ(w.geometry().size(), QSize(1, 1));
+                     EXPECT_EQ(w.Panel1->height(), 67);
+                 }}),
     CaseName());
 
 // ---- stored values that cannot be used
@@ -446,6 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "'TabSpace' のデータ型が不正です.", TabBoxEmptyFontDesigned},
         BadValueCase{"Invalid", "[Setting]\nFontColor=255\nFontHeight=@Invalid()\nFontName=Courier New\n",
                      "'FontHeight' の取得に失敗しました.", FontIs([](TOutputFont& f) { f.Color = 255; })},
+        // What was read before is applied; the rest keeps its first-start value.
+        BadValueCase{"PartlyUnreadableGeometry", "[Startup]\nLeft=300\nTop=@Invalid()\nHeight=200\n",
+                     "'Top' の取得に失敗しました.", OuterIs({300, 100, 610, 450})},
         BadValueCase{"UndecodableVariant",
                      "[Setting]\nFontHeight=-20\nFontName=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5fxx)\nFontBold=1\n",
                      "'FontName' の取得に失敗しました.", FontIs([](TOutputFont& f) { f.Height = -20; })}),
