@@ -4,16 +4,24 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace vintrel {
 
 namespace {
 
+// The frame as the window system tells it now. A widget's own idea of it is
+// brought up to date only when the window moves, which a window manager's
+// reparenting need not do.
 QMargins FrameOf(const QWidget& window)
 {
+    if (const QWindow* handle = window.windowHandle())
+        return handle->frameMargins();
     const QRect outer = window.frameGeometry();
     const QRect inner = window.geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -54,12 +62,15 @@ std::int64_t Reachable(std::int64_t wanted, std::int64_t size, std::int64_t from
     return std::clamp(wanted, lowest, highest);
 }
 
-void SetOuterSize(QWidget& window, int width, int height)
+// Sets the inside by the frame the window system tells now: Qt's own placing
+// of a frame goes by a frame it may not have heard of yet.
+void SetOuterRect(QWidget& window, const QRect& outer)
 {
     const QMargins frame = FrameOf(window);
     const QSize smallest = SmallestInside(window);
-    window.resize(Inside(width, frame.left() + frame.right(), smallest.width()),
-                  Inside(height, frame.top() + frame.bottom(), smallest.height()));
+    window.setGeometry(outer.x() + frame.left(), outer.y() + frame.top(),
+                       Inside(outer.width(), frame.left() + frame.right(), smallest.width()),
+                       Inside(outer.height(), frame.top() + frame.bottom(), smallest.height()));
 }
 
 class TLateFrameWatch final : public QObject {
@@ -95,15 +106,42 @@ private:
     void Check()
     {
         const QMargins frame = FrameOf(window_);
+        // While a window manager reparents the window, its frame can be caught
+        // before it has its size, narrower than the window inside. The real one
+        // follows without an event to the window, so it is looked for again.
+        if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+            CheckAgainSoon();
+            return;
+        }
         if (frame == assumed_) {
             // A frame known from the start was right; no frame yet may still come.
             if (!frame.isNull())
                 Finish();
+            else
+                CheckAgainSoon();
             return;
         }
         Finish();
-        SetOuterSize(window_, target_.width(), target_.height());
-        window_.move(target_.topLeft());
+        SetOuterRect(window_, target_);
+    }
+
+    // A while after the showing, a window that got no frame has none.
+    void CheckAgainSoon()
+    {
+        constexpr int kChecks = 50;
+        constexpr std::chrono::milliseconds kApart{20};
+        if (++checks_ > kChecks) {
+            Finish();
+            return;
+        }
+        if (!recheckPending_) {
+            recheckPending_ = true;
+            QTimer::singleShot(kApart, this, [this] {
+                recheckPending_ = false;
+                if (window_.isVisible())
+                    Check();
+            });
+        }
     }
 
     void Finish()
@@ -115,6 +153,8 @@ private:
     QWidget& window_;
     const QRect target_;
     const QMargins assumed_;
+    int checks_ = 0;
+    bool recheckPending_ = false;
 };
 
 }  // namespace
@@ -167,8 +207,7 @@ void PlaceOuterRect(QWidget& window, const TStoredRect& stored)
     const QRect outer = ReachableRect(stored, areas, smallest);
     if (outer.isNull())
         return;
-    SetOuterSize(window, outer.width(), outer.height());
-    window.move(outer.topLeft());
+    SetOuterRect(window, outer);
     new TLateFrameWatch(window);
 }
 

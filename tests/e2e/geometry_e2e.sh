@@ -141,5 +141,74 @@ stored=$(stored_rect)
 [ "$stored" = "$on_screen" ] ||
     fail "off-screen store: stored '$stored' at exit, while the frame was at '$on_screen'"
 
-echo "PASS: the frame landed on the stored rectangle twice with no drift; a lost one opened on the screen at $on_screen"
+# --- stored values a window cannot open with as they are ------------------------
+
+# The failure path's message box: the one window named just "Vintrel".
+find_box() {
+    box=$(xdotool search --all --onlyvisible --pid "$app_pid" --name '^Vintrel$' 2>/dev/null | head -n 1)
+    [ -n "$box" ]
+}
+
+box_has_focus() {
+    xdotool windowfocus --sync "$box" >/dev/null 2>&1 &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]
+}
+
+no_box() {
+    ! find_box
+}
+
+# Enter presses the box's OK.
+answer_box() {
+    poll 300 find_box || fail "$1: no message box came"
+    poll 100 box_has_focus || fail "$1: the message box did not take the focus"
+    xdotool key --clearmodifiers Return
+    poll 300 no_box || fail "$1: Enter did not close the message box"
+}
+
+# The client window's own size, "WIDTH HEIGHT".
+inside_size() {
+    local info
+    info=$(xwininfo -id "$window" 2>/dev/null) || return 1
+    echo "$(info_field "$info" Width) $(info_field "$info" Height)"
+}
+
+# A frame at the left and top given round a client of one pixel each way: the
+# least size the window takes, whatever the frame's theme adds.
+frame_smallest_at() {
+    read_frame || return 1
+    read -r fx fy _ _ <<<"$frame"
+    [ "$fx $fy" = "$1" ] && [ "$(inside_size)" = "1 1" ]
+}
+
+max=2147483647
+min=-2147483648
+
+# Name | the Startup section's lines | a message box first? | the frame's check
+cases=(
+    "top unreadable|Left=300 Top=@Invalid() Height=200|box|frame_is|300 100 610 450"
+    "corner at the ends of the range|Left=$max Top=$min||frame_is|0 0 610 450"
+    "everything at the ends of the range|Left=$min Top=$min Width=$max Height=$max||frame_is|0 0 $screen_width $screen_height"
+    "title bar above the screen|Left=300 Top=-300 Width=500 Height=400||frame_is|300 0 500 400"
+    "no size|Left=200 Top=150 Width=0 Height=$min||frame_smallest_at|200 150"
+)
+
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name lines message check want <<<"$entry"
+    printf '[Startup]\n%s\n' "${lines// /$'\n'}" >"$config"
+
+    start_program "$program"
+    [ -z "$message" ] || answer_box "$name"
+    wait_for_main_window
+    poll 300 "$check" "$want" || fail "$name: the frame is not at $want: $(describe_window)"
+    check_framed
+    opened=$frame
+
+    close_program
+    stored=$(stored_rect)
+    [ "$stored" = "$opened" ] || fail "$name: stored '$stored' at exit, while the frame was at '$opened'"
+done
+
+echo "PASS: the frame landed on the stored rectangle twice with no drift; a lost one opened on the screen" \
+    "at $on_screen; ${#cases[@]} stored rectangles it cannot take as they are opened reachable"
 exit 0
