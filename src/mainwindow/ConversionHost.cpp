@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QStringDecoder>
@@ -15,7 +16,6 @@
 #include <unistd.h>
 
 #ifdef VINTREL_HAVE_XCB
-#include <QGuiApplication>
 #include <cstdlib>
 #include <xcb/xcb.h>
 #endif
@@ -106,10 +106,12 @@ QString TextFormat(const QStringList& formats)
     return withCharset;
 }
 
-// Another program's data, fetched from it only when asked for.
-bool IsForeign(const QMimeData& data)
+// Another program's data on X11, fetched from it only when asked for. Only
+// there does an empty text arrive as empty data rather than none (Wayland's
+// clipboard hands out none for both), so that none means a failed transfer.
+bool IsFromX11Owner(const QMimeData& data)
 {
-    return data.inherits("QInternalMimeData");
+    return data.inherits("QInternalMimeData") && QGuiApplication::platformName() == u"xcb";
 }
 
 // Whether some program holds the X11 clipboard. Qt shows an owner that answers
@@ -179,7 +181,7 @@ bool TQtConversionHost::ClipboardHasText()
     const QStringList formats = data->formats();
     if (!TextFormat(formats).isEmpty())
         return true;
-    if (IsForeign(*data) && formats.isEmpty() && X11ClipboardHasOwner())
+    if (IsFromX11Owner(*data) && formats.isEmpty() && X11ClipboardHasOwner())
         throw EClipboardException(std::string(msg::kCannotOpenClipboard));
     return false;
 }
@@ -193,7 +195,7 @@ std::string TQtConversionHost::ClipboardText()
     // Another program's data is fetched only now. When its owner has gone or
     // stopped answering, Qt gives up after a while and hands out no data at
     // all, where an empty text still comes as empty data.
-    if (IsForeign(*data)) {
+    if (IsFromX11Owner(*data)) {
         const QString format = TextFormat(data->formats());
         const QByteArray bytes = data->data(format);
         if (bytes.isNull())
