@@ -67,6 +67,31 @@ inline constexpr std::array<Expansion, 256> kExpansion = [] {
     return table;
 }();
 
+// For the paths that expand blanks eight bytes at a time: by the blanks of a
+// group of eight bytes (bit k for byte k), the pshufb pattern that writes the
+// group from a register holding the eight bytes and then "&nbsp;".
+struct BlankPattern {
+    alignas(16) std::array<std::int8_t, 48> bytes;
+};
+
+inline constexpr std::array<BlankPattern, 256> kBlankPatterns = [] {
+    std::array<BlankPattern, 256> patterns{};
+    for (int blanks = 0; blanks < 256; ++blanks) {
+        std::size_t at = 0;
+        for (std::int8_t k = 0; k < 8; ++k) {
+            if ((blanks >> k & 1) == 0) {
+                patterns[static_cast<std::size_t>(blanks)].bytes[at++] = k;
+                continue;
+            }
+            for (std::int8_t n = 8; n < 14; ++n)
+                patterns[static_cast<std::size_t>(blanks)].bytes[at++] = n;
+        }
+        while (at < 48)
+            patterns[static_cast<std::size_t>(blanks)].bytes[at++] = -1;
+    }
+    return patterns;
+}();
+
 inline constexpr bool IsLineStartByte(char first)
 {
     return static_cast<unsigned char>(first) > 0x20;
@@ -100,8 +125,13 @@ public:
         return static_cast<std::uint64_t>(tabBytes_);
     }
 
+    // A tab short enough to be written as one piece, as most are; call after
+    // TabBytes.
+    bool ShortTab() const { return tabBytes_ < static_cast<std::int64_t>(sizeof tab.bytes); }
+
     Piece columnOneOpen;
     Piece columnOneClose;
+    Piece tab;  // when ShortTab
 
 private:
     void ParseTabSpace();
@@ -116,7 +146,7 @@ private:
 struct Output {
     // Every byte of a block writes at most 32 bytes (a CR closing both marks
     // is the longest), tabs aside, plus the overrun of the fixed-size copies.
-    static constexpr std::size_t kBlockOutput = 64 * 32 + 32;
+    static constexpr std::size_t kBlockOutput = 64 * 32 + 64;
     static constexpr std::size_t kBuffer = 16384;
 
     explicit Output(TFragmentSink& s) : sink(s) {}

@@ -35,6 +35,9 @@ void Layout::ParseTabSpace()
 {
     const std::int32_t n = StrToInt(tabSpace_);
     tabBytes_ = n > 0 ? std::int64_t{n} * static_cast<std::int64_t>(kNbsp.size()) : 0;
+    if (ShortTab())
+        for (std::int32_t k = 0; k < n; ++k)
+            tab += kNbsp;
 }
 
 namespace {

@@ -68,6 +68,13 @@ VINTREL_KERNEL_TARGET BlockSpecials Specials(const char* p)
     return bits;
 }
 
+inline constexpr bool kExpandsBlanks = false;
+
+VINTREL_KERNEL_TARGET inline char* ExpandBlanks(char* at, const char*, std::size_t, std::uint64_t)
+{
+    return at;
+}
+
 #include "convert/ConverterKernel.inc"
 
 const Kernel kKernel = {ScanPath::Sse2, Count, Write};
