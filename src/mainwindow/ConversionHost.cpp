@@ -45,7 +45,8 @@ std::string DecodeWith(const char* encoding, std::string_view bytes)
 
 // Opening never waits: a FIFO would block the window until some program wrote
 // to it, and a device or a FIFO has no end to read to. Only a regular file,
-// told by the opened descriptor itself, is read, and no further than bound.
+// told by the opened descriptor itself, is read, and no further than
+// FileReadBound allows.
 std::string ReadRegularFile(const std::string& path, std::size_t capacity)
 {
     const auto cannotOpen = [&] { return EFOpenError(msg::Format(msg::kCannotOpenFile, path)); };
