@@ -17,7 +17,7 @@ class TPreview : public QTextEdit {
 public:
     // Laying out more HTML than this at once would stall the window; the part
     // beyond is left out with a note.
-    static constexpr std::size_t kRenderedBytes = std::size_t{256} << 10;
+    static constexpr std::size_t kRenderedBytes = std::size_t{128} << 10;
     // How long the area must stay unchanged before the view follows it.
     static constexpr int kFollowDelayMs = 250;
 
