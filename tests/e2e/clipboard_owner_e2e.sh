@@ -16,6 +16,15 @@ shift
 
 start_session xclip
 
-"$tests" "$@" || fail "the clipboard owner tests failed"
+# In a process group of their own, with the xclip owners they start, so that an
+# owner a crashed test left stopped ends with the group.
+setsid "$tests" "$@" &
+tests_pid=$!
+own "$tests_pid"
+wait "$tests_pid"
+status=$?
+disown_pid "$tests_pid"
+kill -KILL -- "-$tests_pid" 2>/dev/null
+[ "$status" -eq 0 ] || fail "the clipboard owner tests failed"
 echo "PASS: the clipboard owner tests"
 exit 0
