@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextOption>
+#include <QWindow>
 
 #include "shared/DesignedFonts.h"
 #include "shared/Keys.h"
@@ -121,14 +122,52 @@ void TfdlgHelp::showEvent(QShowEvent* event)
         screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect area = screen->geometry();
+    centreOn_ = screen->geometry();
     // Before its first mapping the window system has not told the frame yet; the
     // active window's frame is the best guess for it.
-    QSize outer = frameGeometry().size();
-    if (outer == size() && active != nullptr)
-        outer += active->frameGeometry().size() - active->geometry().size();
-    move(area.x() + (area.width() - outer.width()) / 2,
-         area.y() + (area.height() - outer.height()) / 2);
+    frameGuess_ = active != nullptr ? active->frameGeometry().size() - active->geometry().size() : QSize();
+    Centre();
+}
+
+bool TfdlgHelp::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // Some window managers (openbox) offer a minimise box on every dialog,
+    // whatever it asks for; minimised, the modal window would leave the main
+    // window disabled with nothing on the screen to bring it back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        return handled;
+    }
+    if (event->type() == QEvent::Hide) {
+        centreOn_ = QRect();
+    } else if (!centreOn_.isNull() && isVisible()) {
+        Centre();
+        // The frame arrives before the activation; from then on the place is
+        // the user's, also where no frame ever comes.
+        if (event->type() == QEvent::WindowActivate)
+            centreOn_ = QRect();
+    }
+    return handled;
+}
+
+void TfdlgHelp::Centre()
+{
+    // The window's own view of its frame: the widget's may lag behind the
+    // window manager's, which comes without a move or resize of its own.
+    QWindow* const handle = windowHandle();
+    if (handle == nullptr)
+        return;
+    const QMargins margins = handle->frameMargins();
+    const bool framed = !margins.isNull();
+    const QSize outer = size() + (framed ? QSize(margins.left() + margins.right(), margins.top() + margins.bottom())
+                                         : frameGuess_);
+    const QPoint target(centreOn_.x() + (centreOn_.width() - outer.width()) / 2,
+                        centreOn_.y() + (centreOn_.height() - outer.height()) / 2);
+    if (handle->framePosition() != target)
+        handle->setFramePosition(target);
+    else if (framed)
+        centreOn_ = QRect();
 }
 
 bool TfdlgHelp::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,8 @@
 // after it closes, so nothing of one opening carries over to the next.
 
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 class QEvent;
 class QPlainTextEdit;
@@ -28,7 +30,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Centre();
+
+    QRect centreOn_;  // the screen it is being centred on; null once it sits there
+    QSize frameGuess_;
 };
 
 // The help window while the help command runs; null otherwise.

@@ -27,35 +27,6 @@ read -r screen_width screen_height < <(xdotool getdisplaygeometry)
 config=$XDG_CONFIG_HOME/Oskaby/Vintrel.conf
 mkdir -p "$(dirname "$config")"
 
-# Field of xwininfo's report for a window.
-info_field() {
-    sed -n "s/^ *$2: *//p" <<<"$1" | head -n 1
-}
-
-# Sets frame to "LEFT TOP WIDTH HEIGHT" of the frame the window manager put
-# the main window in: the window's ancestor just below the root, border
-# included. Fails while the window is not framed yet.
-read_frame() {
-    local id=$window tree root parent info border x y
-    frame=
-    tree=$(xwininfo -id "$id" -tree 2>/dev/null) || return 1
-    root=$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
-    parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
-    [ -n "$root" ] && [ -n "$parent" ] || return 1
-    [ "$parent" != "$root" ] || return 1
-    while [ "$parent" != "$root" ]; do
-        id=$parent
-        tree=$(xwininfo -id "$id" -tree 2>/dev/null) || return 1
-        parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
-        [ -n "$parent" ] || return 1
-    done
-    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
-    border=$(info_field "$info" 'Border width')
-    x=$(info_field "$info" 'Absolute upper-left X')
-    y=$(info_field "$info" 'Absolute upper-left Y')
-    frame="$((x - border)) $((y - border)) $(($(info_field "$info" Width) + 2 * border)) $(($(info_field "$info" Height) + 2 * border))"
-}
-
 # The client's own rectangle and the frame the window manager announces, to
 # show beside a frame that is wrong.
 describe_window() {

@@ -4,7 +4,7 @@
 #   . x11_session.sh
 #   start_session TOOL...     # skips (77) unless Xvfb and every TOOL are there
 #   start_window_manager      # openbox, where a test needs one
-#   start_program PATH        # then wait_for_main_window, close_program
+#   start_program PATH [ARG...]  # then wait_for_main_window, close_program
 #
 # Everything it starts is ended by its PID when the test exits; a display or a
 # process it did not start is never touched.
@@ -113,6 +113,42 @@ start_window_manager() {
     poll 300 window_manager_ready || fail "openbox did not take over the display"
 }
 
+# Field of xwininfo's report for a window.
+info_field() {
+    sed -n "s/^ *$2: *//p" <<<"$1" | head -n 1
+}
+
+# Sets frame to "LEFT TOP WIDTH HEIGHT" of the frame the window manager put
+# the window ID in: the window's ancestor just below the root, border
+# included. Fails while the window is not framed yet. Needs xwininfo among the
+# session's tools.
+read_frame_of() {
+    local id=$1 tree root parent info border x y
+    frame=
+    tree=$(xwininfo -id "$id" -tree 2>/dev/null) || return 1
+    root=$(sed -n 's/^ *Root window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+    [ -n "$root" ] && [ -n "$parent" ] || return 1
+    [ "$parent" != "$root" ] || return 1
+    while [ "$parent" != "$root" ]; do
+        id=$parent
+        tree=$(xwininfo -id "$id" -tree 2>/dev/null) || return 1
+        parent=$(sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p' <<<"$tree")
+        [ -n "$parent" ] || return 1
+    done
+    info=$(xwininfo -id "$id" 2>/dev/null) || return 1
+    border=$(info_field "$info" 'Border width')
+    x=$(info_field "$info" 'Absolute upper-left X')
+    y=$(info_field "$info" 'Absolute upper-left Y')
+    # shellcheck disable=SC2034  # the tests' result
+    frame="$((x - border)) $((y - border)) $(($(info_field "$info" Width) + 2 * border)) $(($(info_field "$info" Height) + 2 * border))"
+}
+
+# The main window's frame.
+read_frame() {
+    read_frame_of "$window"
+}
+
 # --- the session --------------------------------------------------------------
 
 start_session() {
@@ -144,10 +180,10 @@ start_session() {
 
 # --- the program --------------------------------------------------------------
 
-# The program at PATH in the background; its output goes to app.log, which
-# fail shows.
+# The program at PATH in the background, with the arguments that follow; its
+# output goes to app.log, which fail shows.
 start_program() {
-    "$1" >"$work/app.log" 2>&1 &
+    "$@" >"$work/app.log" 2>&1 &
     app_pid=$!
     own "$app_pid"
     window=

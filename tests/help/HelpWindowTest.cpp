@@ -506,6 +506,21 @@ TEST_F(HelpCommand, EveryOpeningStartsAtTheFirstLine)
     });
 }
 
+// A window manager may offer a minimise box whatever the window asks for; a
+// minimised modal window would leave the disabled main window alone on screen.
+TEST_F(HelpCommand, AMinimisedWindowComesBackWhereItWas)
+{
+    RunHelp([&] { window.cmdHelpClick(&window); }, [&](TfdlgHelp& help) {
+        const QRect before = help.frameGeometry();
+        help.setWindowState(help.windowState() | Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(help.isMinimized());
+        EXPECT_TRUE(help.isVisible());
+        EXPECT_EQ(help.frameGeometry(), before);
+        EXPECT_EQ(QApplication::activeModalWidget(), &help);
+    });
+}
+
 TEST_F(HelpCommand, CentresTheWindowOnTheScreenWhereverTheMainWindowStands)
 {
     for (const QPoint at : {QPoint(0, 0), QPoint(300, 200)}) {
