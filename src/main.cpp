@@ -5,7 +5,13 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The program reads its command line for nothing, so Qt gets only the
+    // program's name: none of its own options (-reverse, -style, -geometry...)
+    // may change the window. The platform still comes from QT_QPA_PLATFORM.
+    char fallbackName[] = "vintrel";
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    int qtArgc = 1;
+    QApplication app(qtArgc, qtArgv);
     vintrel::SetUpApplication(app);
     auto window = vintrel::TfrmMain::Create();
     const int status = QApplication::exec();
