@@ -1,6 +1,6 @@
 #pragma once
 // Writing a whole text to a file so that a failure never destroys the file it
-// was to replace.
+// was to replace, where the system allows a new file to take its place.
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,11 @@ class QFileDevice;
 namespace vintrel {
 
 // Throws EFCreateError when the file cannot be created, EWriteError when not
-// every byte reaches it; an existing file is then left exactly as it was.
+// every byte reaches it; an existing file is then left exactly as it was. A
+// new file takes the old one's place with its mode (and, for root, its owner
+// and group); symbolic links are followed and stay links. A file with other
+// hard links, or one in a folder the user cannot write, is written in place:
+// there a failed write leaves what was written up to the failure.
 void SaveTextToFile(const QString& path, const QByteArray& bytes);
 
 // How the bytes reach the opened file: one call per piece, returning how many

@@ -4,10 +4,14 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mainwindow/SaveText.h"
 #include "shared/Errors.h"
@@ -43,6 +47,46 @@ QByteArray LargeText()
         text += line;
     return text;
 }
+
+struct stat StatusOf(const QString& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status;
+}
+
+// Permission bits do not bind root. A test that needs them to makes this
+// thread act on files as an ordinary user for its lifetime (the file-system
+// identity is the thread's own), and hands that user the folder first.
+class ActingAsUser {
+public:
+    static constexpr uid_t kUser = 65534;
+
+    explicit ActingAsUser(const QString& folder)
+    {
+        if (geteuid() != 0)
+            return;
+        active_ = ::chown(QFile::encodeName(folder).constData(), kUser, kUser) == 0;
+        if (active_) {
+            ::setfsgid(kUser);
+            ::setfsuid(kUser);
+        }
+    }
+    ~ActingAsUser()
+    {
+        if (active_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    ActingAsUser(const ActingAsUser&) = delete;
+    ActingAsUser& operator=(const ActingAsUser&) = delete;
+
+    bool Binds() const { return geteuid() != 0 || active_; }
+
+private:
+    bool active_ = false;
+};
 
 class SaveText : public ::testing::Test {
 protected:
@@ -107,8 +151,8 @@ TEST_F(SaveText, CannotCreateWhereThePathIsAFolderOrItsFolderIsMissing)
 
 TEST_F(SaveText, CannotCreateOverAReadOnlyFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not bind root";
+    const ActingAsUser user(dir.path());
+    ASSERT_TRUE(user.Binds());
     const QString path = PathOf(QStringLiteral("locked.htm"));
     WriteFile(path, QByteArrayLiteral("keep"));
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
@@ -122,26 +166,139 @@ TEST_F(SaveText, CannotCreateOverAReadOnlyFile)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("locked.htm")});
 }
 
-TEST_F(SaveText, CannotCreateInAFolderWithoutWritePermission)
+// No new file can be made there, so a writable file is written in place; a
+// new name cannot be saved at all.
+TEST_F(SaveText, InAFolderWithoutWritePermissionOnlyAWritableFileIsWrittenInPlace)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not bind root";
+    const ActingAsUser user(dir.path());
+    ASSERT_TRUE(user.Binds());
     const QString folder = PathOf(QStringLiteral("closed"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString existing = folder + QStringLiteral("/old.htm");
-    WriteFile(existing, QByteArrayLiteral("keep"));
+    WriteFile(existing, QByteArray(5000, 'x'));
+    const ino_t inode = StatusOf(existing).st_ino;
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    for (const QString& path : {folder + QStringLiteral("/new.htm"), existing}) {
+
+    const QString fresh = folder + QStringLiteral("/new.htm");
+    try {
+        SaveTextToFile(fresh, QByteArrayLiteral("new"));
+        ADD_FAILURE() << "saved to " << fresh.toStdString();
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.what(), CannotCreate(fresh));
+    }
+    SaveTextToFile(existing, QByteArrayLiteral("new\r\n"));
+    EXPECT_EQ(ReadAll(existing), QByteArrayLiteral("new\r\n"));
+    EXPECT_EQ(StatusOf(existing).st_ino, inode);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.htm")});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The new file takes the old one's mode, and as root also its owner and group
+// (a user cannot give a file away, and owns what he saves).
+TEST_F(SaveText, KeepsTheReplacedFilesModeOwnerAndGroup)
+{
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 1234 : geteuid();
+    const gid_t group = root ? 5678 : getegid();
+    for (const mode_t mode : {0444, 0600, 0640, 0755, 0604}) {
+        const QString path = PathOf(QStringLiteral("page%1.htm").arg(mode, 0, 8));
+        WriteFile(path, QByteArrayLiteral("old"));
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode | S_IWUSR), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        if (!root && (mode & S_IWUSR) == 0)
+            continue;  // read-only for a user: refused, above
+        SaveTextToFile(path, QByteArrayLiteral("new"));
+        EXPECT_EQ(ReadAll(path), QByteArrayLiteral("new"));
+        const struct stat status = StatusOf(path);
+        EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(status.st_uid, owner) << std::oct << mode;
+        EXPECT_EQ(status.st_gid, group) << std::oct << mode;
+    }
+}
+
+void MakeLink(const QString& target, const QString& link, bool hard)
+{
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray to = QFile::encodeName(link);
+    ASSERT_EQ(hard ? ::link(from.constData(), to.constData()) : ::symlink(from.constData(), to.constData()), 0)
+        << link.toStdString();
+}
+
+// Every name of a file with several hard links must see the new text, so it is
+// written in place; a symbolic link is followed to the file it names and
+// stays a link.
+TEST_F(SaveText, WritesThroughHardAndSymbolicLinks)
+{
+    ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("sub"))));
+    struct Case {
+        const char* saved;                   // the name the user saves to
+        const char* file;                    // the file that must take the text
+        std::vector<const char*> hardLinks;  // further names of that file
+        std::vector<std::pair<const char*, const char*>> symbolicLinks;  // link, what it names
+    };
+    const Case cases[] = {
+        {"hard.htm", "hard.htm", {"other.htm", "sub/third.htm"}, {}},
+        {"abs.htm", "file1.htm", {}, {{"abs.htm", "@file1.htm"}}},
+        {"sub/rel.htm", "file2.htm", {}, {{"sub/rel.htm", "../file2.htm"}}},
+        {"chain.htm", "file3.htm", {}, {{"chain.htm", "sub/middle.htm"}, {"sub/middle.htm", "../file3.htm"}}},
+        {"dangling.htm", "sub/new.htm", {}, {{"dangling.htm", "sub/new.htm"}}},
+        {"both.htm", "file4.htm", {"sub/file4.htm"}, {{"both.htm", "file4.htm"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        const QString file = PathOf(QString::fromLatin1(c.file));
+        if (QString::fromLatin1(c.file) != QStringLiteral("sub/new.htm"))
+            WriteFile(file, QByteArray(100, 'o'));
+        for (const char* name : c.hardLinks)
+            MakeLink(file, PathOf(QString::fromLatin1(name)), true);
+        for (const auto& [name, names] : c.symbolicLinks) {
+            QString to = QString::fromLatin1(names);
+            if (to.startsWith(QLatin1Char('@')))
+                to = PathOf(to.mid(1));
+            MakeLink(to, PathOf(QString::fromLatin1(name)), false);
+        }
+        const bool existed = QFileInfo::exists(file);
+        const ino_t inode = existed ? StatusOf(file).st_ino : 0;
+
+        SaveTextToFile(PathOf(QString::fromLatin1(c.saved)), QByteArrayLiteral("new"));
+        EXPECT_EQ(ReadAll(file), QByteArrayLiteral("new"));
+        for (const char* name : c.hardLinks)
+            EXPECT_EQ(ReadAll(PathOf(QString::fromLatin1(name))), QByteArrayLiteral("new")) << name;
+        for (const auto& [name, names] : c.symbolicLinks) {
+            EXPECT_TRUE(QFileInfo(PathOf(QString::fromLatin1(name))).isSymLink()) << name;
+            EXPECT_EQ(ReadAll(PathOf(QString::fromLatin1(name))), QByteArrayLiteral("new")) << name;
+        }
+        if (!c.hardLinks.empty()) {
+            EXPECT_EQ(StatusOf(file).st_ino, inode);
+        }
+    }
+    // Nothing left beside the files and links themselves.
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+              (QStringList{QStringLiteral("file4.htm"), QStringLiteral("middle.htm"), QStringLiteral("new.htm"),
+                           QStringLiteral("rel.htm"), QStringLiteral("third.htm")}));
+}
+
+// What cannot take text refuses at once, and stays as it was.
+TEST_F(SaveText, CannotCreateOverALinkLoopOrAFifo)
+{
+    const QString loop = PathOf(QStringLiteral("loop.htm"));
+    MakeLink(PathOf(QStringLiteral("back.htm")), loop, false);
+    MakeLink(loop, PathOf(QStringLiteral("back.htm")), false);
+    const QString fifo = PathOf(QStringLiteral("fifo.htm"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    for (const QString& path : {loop, fifo}) {
         try {
-            SaveTextToFile(path, QByteArrayLiteral("new"));
+            SaveTextToFile(path, QByteArrayLiteral("x"));
             ADD_FAILURE() << "saved to " << path.toStdString();
         } catch (const EFCreateError& e) {
             EXPECT_EQ(e.what(), CannotCreate(path));
         }
     }
-    EXPECT_EQ(ReadAll(existing), QByteArrayLiteral("keep"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.htm")});
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(S_ISFIFO(StatusOf(fifo).st_mode));
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("back.htm"), QStringLiteral("fifo.htm"), QStringLiteral("loop.htm")}));
 }
 
 struct SinkCase {
@@ -192,6 +349,30 @@ TEST_P(SaveTextFailingSink, ReportsTheWriteErrorAndLeavesTheOldFileAsItWas)
     // Neither a partial new file nor a leftover temporary one.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("page.htm")});
+}
+
+// In place there is no old file to go back to: the file then holds what was
+// written before the failure, and nothing of the old text after it.
+TEST_P(SaveTextFailingSink, InPlaceLeavesWhatWasWrittenUnderEveryName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    const QString other = dir.filePath(QStringLiteral("other.htm"));
+    WriteFile(path, QByteArray(5 << 20, 'o'));
+    MakeLink(path, other, true);
+
+    const QByteArray text = LargeText();
+    try {
+        SaveTextToFile(path, text, FailingSink(GetParam()));
+        ADD_FAILURE() << "no error after " << GetParam().storedBytes << " bytes";
+    } catch (const EWriteError& e) {
+        EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+    }
+    const QByteArray written = text.left(GetParam().storedBytes);
+    EXPECT_TRUE(ReadAll(path) == written) << QFile(path).size() << " bytes";
+    EXPECT_TRUE(ReadAll(other) == written) << QFile(other).size() << " bytes";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("other.htm"), QStringLiteral("page.htm")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterNBytes, SaveTextFailingSink,
