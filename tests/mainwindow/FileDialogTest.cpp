@@ -111,9 +111,17 @@ TEST_P(FileDialogTest, ConfirmingWithTheCompletionListOpenLeavesNoPopup)
     WithDialog([&](QFileDialog& dialog) {
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
+        // The list shows once the file model has read the folder, which its
+        // own thread does; typing the last letter again asks anew.
         edit->setFocus();
         QTest::keyClicks(edit, typed);
-        listShown = test::RunUntil([&] { return QApplication::activePopupWidget() != nullptr; });
+        listShown = test::RunUntil([&] {
+            if (QApplication::activePopupWidget() != nullptr)
+                return true;
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed.right(1));
+            return QApplication::activePopupWidget() != nullptr;
+        });
         if (QWidget* popup = QApplication::activePopupWidget())
             QTest::keyClick(popup, Qt::Key_Return);
     });
