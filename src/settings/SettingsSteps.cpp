@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QString>
+#include <QStringEncoder>
+#include <QStringView>
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,18 +81,30 @@ const TOutputFont& FontOf(const TfrmMain& window)
     return window.mmoHTML->OutputFont();
 }
 
-// A face name holds at most 31 bytes; a longer one keeps its first 31, less the
-// start of a character that would not fit whole.
+// A face name holds at most 31 bytes of Shift-JIS, the code page its stored
+// form shares with Windows; a longer one keeps the characters whose bytes fit
+// whole. A character Shift-JIS lacks counts as the one byte it becomes there.
 QString FaceName(const QString& stored)
 {
     constexpr qsizetype kMaxBytes = 31;
-    const QByteArray bytes = stored.toUtf8();
-    if (bytes.size() <= kMaxBytes)
-        return stored;
-    qsizetype end = kMaxBytes;
-    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
-        --end;
-    return QString::fromUtf8(bytes.first(end));
+    QStringEncoder shiftJis("Shift_JIS", QStringEncoder::Flag::Stateless);
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < stored.size()) {
+        const qsizetype length = stored[end].isHighSurrogate() && end + 1 < stored.size() ? 2 : 1;
+        const QStringView character = QStringView(stored).mid(end, length);
+        qsizetype size = character.front().unicode() < 0x80 ? 1 : 2;
+        if (shiftJis.isValid()) {
+            const QByteArray encoded = shiftJis.encode(character);
+            size = shiftJis.hasError() ? 1 : std::max<qsizetype>(1, encoded.size());
+            shiftJis.resetState();
+        }
+        if (bytes + size > kMaxBytes)
+            break;
+        bytes += size;
+        end += length;
+    }
+    return stored.left(end);
 }
 
 QString PitchWord(TFontPitch pitch)
@@ -292,7 +307,10 @@ void LoadSettings(TfrmMain& window)
             continue;
         }
         if (value.apply == nullptr) {
+            // A store file tells a refused write only when written out; the load
+            // stops at the write that failed, before the values after it.
             Write(store, value, value.take(window));
+            store.Flush();
             continue;
         }
         if (value.beforeRead != nullptr)

@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include <QScopeGuard>
 #include <QSettings>
 #include <QVariant>
 #include <string>
@@ -88,22 +89,32 @@ void TNativeSettingsStore::WriteString(const QString& section, const QString& na
         firstWritten_ = name;
 }
 
-void TNativeSettingsStore::Close()
+void TNativeSettingsStore::Flush()
 {
     if (!settings_)
         return;
     settings_->sync();
-    bool lost = settings_->status() == QSettings::AccessError;
-    settings_.reset();
     if (firstWritten_.isEmpty())
         return;
+    bool lost = settings_->status() == QSettings::AccessError;
     if (lost && unreadableAtOpen_) {
         // The status only repeats what went wrong at the opening. Writes that did
         // not get through stay held back, and a fresh opening tries them again.
         lost = OpenSettings()->status() == QSettings::AccessError;
     }
+    const QString name = firstWritten_;
+    firstWritten_.clear();
     if (lost)
-        Fail(msg::kCannotSetValue, firstWritten_);
+        Fail(msg::kCannotSetValue, name);
+}
+
+void TNativeSettingsStore::Close()
+{
+    if (!settings_)
+        return;
+    // Closed even when the flush fails: an error then leaves the step.
+    const auto close = qScopeGuard([this] { settings_.reset(); });
+    Flush();
 }
 
 }  // namespace vintrel

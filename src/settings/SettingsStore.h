@@ -46,9 +46,11 @@ public:
     QString ReadString(const QString& section, const QString& name, const QString& fallback) override;
     void WriteString(const QString& section, const QString& name, const QString& text) override;
 
-    // Closes the store. Writes may be held back until here; when they do not
-    // reach the store, throws "'name' の設定に失敗しました" naming the first value
-    // written since opening.
+    // Makes the writes so far reach the store, which may hold them back until
+    // here; when they do not, throws "'name' の設定に失敗しました" naming the first
+    // value written since opening or the last flush.
+    void Flush();
+    // Flushes and closes the store.
     void Close();
 
 private:

@@ -3,11 +3,13 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "shared/FirstStartValues.h"
+
 namespace vintrel {
 
 QString DesignedJapaneseFace()
 {
-    return QStringLiteral("ＭＳ Ｐゴシック");
+    return QString::fromUtf8(kDesignedFontName);
 }
 
 QString DesignedButtonFace()

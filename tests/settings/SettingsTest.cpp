@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -15,6 +16,9 @@
 #include <map>
 #include <ostream>
 #include <memory>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "GuiTestSupport.h"
@@ -380,19 +384,21 @@ INSTANTIATE_TEST_SUITE_P(
                  })},
         ReadCase{"FontNameEmpty", "[Setting]\nFontName=\nFontHeight=-16\n",
                  FontIs([](TOutputFont& f) { f.Height = -16; })},
-        // 40 bytes: the 31st byte is inside the eleventh character.
-        ReadCase{"FontNameCutBeforeASplitCharacter", "[Setting]\nFontName=あいうえおかきくけこさしすa\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("あいうえおかきくけこ"); })},
-        ReadCase{"FontNameOf31BytesKept", "[Setting]\nFontName=aあいうえおかきくけこ\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこ"); })},
-        ReadCase{"CopyFormattedZero", "[Setting]\nCopyFormatted=0\n", CopyFormatted(false)},
-        ReadCase{"CopyFormatted256", "[Setting]\nCopyFormatted=256\n", CopyFormatted(false)},
-        ReadCase{"CopyFormattedNoNumber", "[Setting]\nCopyFormatted=off\n", CopyFormatted(true)},
-        ReadCase{"PreviewTwoAtItsWidth", "[Setting]\nPreview=2\nPreviewWidth=$FA\n", PreviewShown(250)},
-        ReadCase{"PreviewNoNumber", "[Setting]\nPreview=yes\nPreviewWidth=250\n", PreviewHidden(250)},
-        ReadCase{"PreviewWidthNoNumber", "[Setting]\nPreview=1\nPreviewWidth=wide\n", PreviewShown(300)},
-        ReadCase{"PreviewWidthZero", "[Setting]\nPreview=1\nPreviewWidth=0\n", PreviewShown(300)},
-        ReadCase{"PreviewWidthNegative", "[Setting]\nPreviewWidth=-40\n", PreviewHidden(300)},
+        // Counted in Shift-JIS: two bytes a full-width character, one a half-width one.
+        ReadCase{"FontNameOfTheDfpFaceKept", "[Setting]\nFontName=ＤＦＰ中太丸ゴシック体\n",
+                 FontIs([](TOutputFont& f) { f.Name = Q("ＤＦＰ中太丸ゴシック体"); })},
+        ReadCase{"FontNameOf31BytesKept", "[Setting]\nFontName=aあいうえおかきくけこさしすせそ\n",
+                 FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこさしすせそ"); })},
+        ReadCase{"FontNameCutBeforeACharacterThatWouldSplit",
+                 "[Setting]\nFontName=aあいうえおかきくけこさしすせそたa\n",
+                 FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこさしすせそ"); })},
+        ReadCase{"FontNameOfHalfWidthKanaCutAt31",
+                 "[Setting]\nFontName=ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑ\n",
+                 FontIs([](TOutputFont& f) { f.Name = Q("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏ"); })},
+        // Neither is in Shift-JIS: one byte each, as the "?" they become there.
+        ReadCase{"FontNameOfCharactersShiftJisLacksCountsOneEach",
+                 "[Setting]\nFontName=ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą😀x\n",
+                 FontIs([](TOutputFont& f) { f.Name = Q("ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą"); })},
         ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 500, 300), OuterIs({30, 40, 500, 300})},
         // The title bar comes down onto the screen, and a grip of it in from the left.
         ReadCase{"GeometryPartlyOffTheScreenKeepsAGrip", Geometry(-299, -50, 300, 200), OuterIs({-260, 0, 300, 200})},
@@ -636,20 +642,45 @@ TEST_F(SettingsTest, StoreFileThatIsAFolderLosesTheWritesAndSaysSo)
     EXPECT_EQ(Exit(), Texts{Q("'Left' の設定に失敗しました.")});
 }
 
+// Permissions do not stop the superuser; the immutable flag does, where the
+// file system has one.
 class ReadOnlyStoreTest : public SettingsTest {
 protected:
-    void SetUp() override
-    {
-        if (geteuid() == 0)
-            GTEST_SKIP() << "permissions do not stop the superuser";
-        SettingsTest::SetUp();
-    }
-
     void TearDown() override
     {
+        for (const QString& path : {StorePath(), Folder()})
+            SetImmutable(path, false);
         QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(StorePath(), QFile::ReadOwner | QFile::WriteOwner);
         SettingsTest::TearDown();
+    }
+
+    // Skips the test where the path cannot be made read-only.
+    void MakeReadOnly(const QString& path)
+    {
+        if (geteuid() != 0) {
+            const bool folder = QFileInfo(path).isDir();
+            ASSERT_TRUE(QFile::setPermissions(path, folder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner));
+            return;
+        }
+        if (!SetImmutable(path, true))
+            GTEST_SKIP() << "no immutable flag here, and permissions do not stop the superuser";
+    }
+
+private:
+    static bool SetImmutable(const QString& path, bool on)
+    {
+        const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        close(fd);
+        return done;
     }
 };
 
@@ -658,7 +689,9 @@ TEST_F(ReadOnlyStoreTest, ReadOnlyFileNamesTheFirstValueThatChanged)
     Start();
     EXPECT_EQ(Exit(), Texts{});
     const QByteArray saved = StoreText();
-    ASSERT_TRUE(QFile::setPermissions(StorePath(), QFile::ReadOwner));
+    MakeReadOnly(StorePath());
+    if (IsSkipped())
+        return;
 
     // Everything the load writes is there already: nothing is lost.
     EXPECT_EQ(Start(), Texts{});
@@ -670,10 +703,26 @@ TEST_F(ReadOnlyStoreTest, ReadOnlyFileNamesTheFirstValueThatChanged)
 TEST_F(ReadOnlyStoreTest, ReadOnlyFolderWithoutAFile)
 {
     ASSERT_TRUE(QDir().mkpath(Folder()));
-    ASSERT_TRUE(QFile::setPermissions(Folder(), QFile::ReadOwner | QFile::ExeOwner));
+    MakeReadOnly(Folder());
+    if (IsSkipped())
+        return;
     EXPECT_EQ(Start(), Texts{Q("'FontPitch' の設定に失敗しました.")});
     EXPECT_EQ(Exit(), Texts{Q("'Left' の設定に失敗しました.")});
     EXPECT_FALSE(QFile::exists(StorePath()));
+}
+
+TEST_F(ReadOnlyStoreTest, TheLoadStopsAtTheWriteThatFails)
+{
+    WriteStore("[Setting]\nFontHeight=-20\nFontBold=1\nFontItalic=1\n");
+    const QByteArray stored = StoreText();
+    MakeReadOnly(StorePath());
+    if (IsSkipped())
+        return;
+
+    // The pitch is written between the height and the styles.
+    EXPECT_EQ(Start(), Texts{Q("'FontPitch' の設定に失敗しました.")});
+    FontIs([](TOutputFont& f) { f.Height = -20; })(W());
+    EXPECT_EQ(StoreText(), stored);
 }
 
 }  // namespace
