@@ -83,15 +83,20 @@ clipboard_is_not() {
 }
 
 # Opens a dialog through the File menu's access letter, types the full path
-# into its name box while its completion list shows, and presses Enter.
+# into its name box (or pastes it, with paste) while its completion list
+# shows, and presses Enter.
 type_path_into_dialog() {
-    local letter=$1 path=$2 what=$3
+    local letter=$1 path=$2 what=$3 how=${4:-type}
     give_window_focus
     xdotool key --clearmodifiers alt+f
     sleep 0.3
     xdotool key --clearmodifiers "$letter"
     poll 100 dialog_has_focus || fail "the $what dialog did not open with the focus"
-    xdotool type --delay 20 "$path"
+    if [ "$how" = paste ]; then
+        xdotool key --clearmodifiers ctrl+v
+    else
+        xdotool type --delay 20 "$path"
+    fi
     poll 50 popup_shown || fail "no completion list showed for '$path' in the $what dialog"
     xdotool key Return
 }
@@ -135,6 +140,18 @@ cp "$work/clipboard" "$work/area"
 type_path_into_dialog a "$work/files/page.htm" save
 poll 100 cmp -s "$work/files/page.htm" "$work/area" || fail "the output area was not saved to the typed name"
 check_dialog_left_nothing save
+
+# --- the open dialog once more, the path pasted ----------------------------------
+
+printf '%s' "$work/files/in.txt" >"$work/path"
+# In the foreground of its own (-quiet), so that its PID is the one to end.
+xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/path" >/dev/null 2>&1 &
+own $!
+poll 100 clipboard_is "$work/path" || fail "the clipboard does not hold the path"
+
+type_path_into_dialog f "$work/files/in.txt" open paste
+poll 100 clipboard_is "$work/expected" || fail "the pasted file was not converted onto the clipboard"
+check_dialog_left_nothing "open (pasted)"
 
 close_program
 
