@@ -1,9 +1,17 @@
 #include "settings/SettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QVariant>
 #include <string>
+#include <vector>
+
+#if defined(Q_OS_UNIX)
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
@@ -14,11 +22,44 @@ namespace vintrel {
 
 namespace {
 
-std::unique_ptr<QSettings> OpenSettings()
+QString ApplicationName()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QString::fromLatin1(kOrganisationName),
-                                       QString::fromLatin1(kApplicationTitle));
+    return QString::fromLatin1(kApplicationTitle);
+}
+
+QString OrganisationName()
+{
+    return QString::fromLatin1(kOrganisationName);
+}
+
+// Null for a skipped store.
+std::unique_ptr<QSettings> OpenSettings(const TStorePlace& place)
+{
+    if (place.platformDefault)
+        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, OrganisationName(),
+                                           ApplicationName());
+    if (place.file.isEmpty())
+        return nullptr;
+    return std::make_unique<QSettings>(place.file, QSettings::NativeFormat);
+}
+
+// The user's home as the password database gives it; none where it names no
+// folder that exists ("/nonexistent" is the usual way to say there is none).
+QString PasswordHome()
+{
+#if defined(Q_OS_UNIX)
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        const QString home = QFile::decodeName(found->pw_dir);
+        if (QFileInfo(home).isDir())
+            return home;
+    }
+#endif
+    return {};
 }
 
 QString KeyOf(const QString& section, const QString& name)
@@ -46,8 +87,35 @@ void ISettingsStore::WriteInteger(const QString& section, const QString& name, s
     WriteString(section, name, QString::number(value));
 }
 
-TNativeSettingsStore::TNativeSettingsStore() : settings_(OpenSettings())
+TStorePlace StorePlaceFor(const QString& home, const QString& configHome, const QString& passwordHome)
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (home.isEmpty() && !configHome.startsWith(u'/')) {
+        // Qt would take "/" for the home.
+        if (passwordHome.isEmpty() || !passwordHome.startsWith(u'/'))
+            return {.platformDefault = false, .file = {}};
+        return {.platformDefault = false,
+                .file = passwordHome + QStringLiteral("/.config/") + OrganisationName() + u'/' + ApplicationName() +
+                        QStringLiteral(".conf")};
+    }
+#else
+    Q_UNUSED(home);
+    Q_UNUSED(configHome);
+    Q_UNUSED(passwordHome);
+#endif
+    return {};
+}
+
+TNativeSettingsStore::TNativeSettingsStore()
+    : TNativeSettingsStore(StorePlaceFor(qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_CONFIG_HOME"),
+                                         PasswordHome()))
+{
+}
+
+TNativeSettingsStore::TNativeSettingsStore(const TStorePlace& place) : place_(place), settings_(OpenSettings(place))
+{
+    if (!settings_)
+        return;
     // An unreadable store is not reported here; the reads then find nothing and
     // Close() tells whether the writes were lost.
     unreadableAtOpen_ = settings_->status() == QSettings::AccessError;
@@ -58,7 +126,7 @@ TNativeSettingsStore::~TNativeSettingsStore() = default;
 QString TNativeSettingsStore::ReadString(const QString& section, const QString& name, const QString& fallback)
 {
     const QString key = KeyOf(section, name);
-    if (!settings_->contains(key))
+    if (!settings_ || !settings_->contains(key))
         return fallback;
     const QVariant value = settings_->value(key);
     // Present but handed back as nothing: "@Invalid()", or a "@Variant(...)"
@@ -74,6 +142,8 @@ QString TNativeSettingsStore::ReadString(const QString& section, const QString& 
 
 void TNativeSettingsStore::WriteString(const QString& section, const QString& name, const QString& text)
 {
+    if (!settings_)
+        Fail(msg::kCannotSetValue, name);
     const QString key = KeyOf(section, name);
     // A value that already holds this text is left alone, so a store that cannot
     // be written loses nothing, and reports nothing, as long as nothing changed.
@@ -100,7 +170,7 @@ void TNativeSettingsStore::Flush()
     if (lost && unreadableAtOpen_) {
         // The status only repeats what went wrong at the opening. Writes that did
         // not get through stay held back, and a fresh opening tries them again.
-        lost = OpenSettings()->status() == QSettings::AccessError;
+        lost = OpenSettings(place_)->status() == QSettings::AccessError;
     }
     const QString name = firstWritten_;
     firstWritten_.clear();

@@ -30,6 +30,19 @@ public:
     void WriteInteger(const QString& section, const QString& name, std::int32_t value);
 };
 
+// Where a store that is a file lives.
+struct TStorePlace {
+    bool platformDefault = true;  // the place Qt gives the native format
+    QString file;                 // else this file; none: the store is skipped
+};
+
+// Qt's place while the environment names a home (HOME, or an absolute
+// XDG_CONFIG_HOME); else Oskaby/Vintrel.conf in the configuration folder of the
+// home the password database gives, and without one no place: the store is
+// skipped rather than written outside a home. Where the store is no file, always
+// Qt's.
+TStorePlace StorePlaceFor(const QString& home, const QString& configHome, const QString& passwordHome);
+
 // The program's own store: organisation "Oskaby", application "Vintrel", for the
 // user, in the platform's native form (the registry key
 // HKEY_CURRENT_USER\Software\Oskaby\Vintrel on Windows, Oskaby/Vintrel.conf in
@@ -37,7 +50,10 @@ public:
 // cannot be opened is not reported.
 class TNativeSettingsStore final : public ISettingsStore {
 public:
+    // At the place StorePlaceFor gives for this process and user.
     TNativeSettingsStore();
+    // A skipped store reads nothing and refuses every write.
+    explicit TNativeSettingsStore(const TStorePlace& place);
     // Closes without a report: an error already on its way is the one shown.
     ~TNativeSettingsStore() override;
     TNativeSettingsStore(const TNativeSettingsStore&) = delete;
@@ -54,6 +70,7 @@ public:
     void Close();
 
 private:
+    TStorePlace place_;
     std::unique_ptr<QSettings> settings_;
     bool unreadableAtOpen_ = false;
     QString firstWritten_;
