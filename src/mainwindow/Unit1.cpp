@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
@@ -44,6 +46,18 @@ TfrmMain* frmMain = nullptr;
 namespace {
 
 constexpr int kPanelHeight = 67;
+constexpr int kLabelWidth = 44;  // "タブ間隔" as designed, 4 short of the tab-width box
+constexpr int kSmallestPixels = 8;
+
+// The largest pixel size, from the font's own down, at which fits holds: a
+// substitute for the designed face can be wider or taller than it was.
+template <class Fits>
+QFont FittedFont(QFont font, Fits fits)
+{
+    while (font.pixelSize() > kSmallestPixels && !fits(QFontMetricsF(font)))
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
 
 QFont ButtonFont()
 {
@@ -172,6 +186,9 @@ void TfrmMain::BuildLayout()
     Label1 = new QLabel(QStringLiteral("タブ間隔"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(216, 8);
+    Label1->setFont(FittedFont(Label1->font(), [](const QFontMetricsF& metrics) {
+        return metrics.horizontalAdvance(QStringLiteral("タブ間隔")) <= kLabelWidth;
+    }));
     Label1->adjustSize();
 
     auto makeCheckBox = [this](const char* name, const QString& caption, int top, int width) {
@@ -194,6 +211,19 @@ void TfrmMain::BuildLayout()
     mmoTabSpace->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mmoTabSpace->document()->setDocumentMargin(1);
     mmoTabSpace->document()->setDefaultTextOption(QTextOption(Qt::AlignRight));
+    // The box is one line high: its line, margins included, must fit inside the frame.
+    const int lineRoom = mmoTabSpace->contentsRect().height() - 2;
+    mmoTabSpace->setFont(FittedFont(mmoTabSpace->font(), [lineRoom](const QFontMetricsF& metrics) {
+        return std::ceil(metrics.height()) <= lineRoom;
+    }));
+    // Only the first line is ever read, so that is the line the box shows,
+    // whatever else it holds and wherever the caret is.
+    // The editor moves its scroll bar silently when it brings the caret into
+    // view; the update it then asks for is what shows the move.
+    connect(mmoTabSpace, &QPlainTextEdit::updateRequest, mmoTabSpace, [this] {
+        if (mmoTabSpace->verticalScrollBar()->value() != 0)
+            mmoTabSpace->verticalScrollBar()->setValue(0);
+    });
     mmoTabSpace->setPlainText(QStringLiteral("2"));
 
     auto makeButton = [this](const char* name, const QString& caption, QRect bounds) {

@@ -27,15 +27,16 @@ QFont DesignedWindowFont()
 namespace {
 
 // Points a missing designed face at installed ones, so Japanese never shows as
-// boxes while the font keeps its designed name.
+// boxes while the font keeps its designed name. The database is asked by name:
+// its list of families holds the names of the user's language ("IPAゴシック"
+// under a Japanese locale), which the candidates' names would not match.
 void SubstituteIfMissing(const QString& face, const QStringList& candidates)
 {
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(face, Qt::CaseInsensitive))
+    if (QFontDatabase::hasFamily(face))
         return;
     QStringList present;
     for (const QString& candidate : candidates) {
-        if (installed.contains(candidate, Qt::CaseInsensitive))
+        if (QFontDatabase::hasFamily(candidate))
             present << candidate;
     }
     if (!present.isEmpty())
