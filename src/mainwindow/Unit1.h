@@ -76,8 +76,8 @@ public:
     QPushButton* cmdConvertFile = nullptr;
     QFileDialog* OpenDialog = nullptr;
     QAction* N1 = nullptr;
-    // Beyond the classic window: the rendered preview right of the output area,
-    // and the option to put the result on the clipboard as HTML as well.
+    // The rendered preview right of the output area, and the option to put a
+    // conversion's result on the clipboard as HTML as well.
     QSplitter* Splitter1 = nullptr;
     TPreview* htmPreview = nullptr;
     QAction* mnuPreview = nullptr;

@@ -205,7 +205,7 @@ constexpr std::array<TStoredValue, 22> kStoredValues = {{
      .savedAt = 18,
      .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.StrikeOut = On(v); }); },
      .take = [](const TfrmMain& w) -> TValue { return FontOf(w).StrikeOut; }},
-    // Beyond the classic store: the formatted copy and the preview. The width
+    // The formatted copy and the preview, after every older value. The width
     // comes first, so that a preview shown by the next value opens at it.
     {.section = "Setting", .name = "CopyFormatted", .form = TForm::OnOff, .defaultNumber = 1,
      .savedAt = 19,
