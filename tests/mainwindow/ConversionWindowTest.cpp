@@ -36,15 +36,6 @@ void SetClipboard(const QString& text)
 
 class ConversionWindowTest : public test::WindowTest {
 protected:
-    QString WriteFile(const char* name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
-
     // Runs the file command, choosing path in its open dialog; returns the
     // message boxes it showed.
     std::vector<test::SeenBox> ConvertFile(const QString& path)

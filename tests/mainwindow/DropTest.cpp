@@ -10,10 +10,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
 
@@ -44,22 +42,12 @@ class DropTest : public test::WindowTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
         test::WindowTest::SetUp();
         // The rendered view too is a place a file may land on.
         window->mnuPreview->trigger();
         ASSERT_TRUE(window->htmPreview->isVisible());
         QApplication::clipboard()->setText(QStringLiteral("before"));
         window->mmoHTML->SetText("kept\r\n");
-    }
-
-    QString WriteFile(const char* name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
     }
 
     // Drags data over the point of widget and drops it there, as the platform
@@ -88,9 +76,6 @@ protected:
         return accepted;
     }
 
-    std::string Area() const { return window->mmoHTML->TextBytes(); }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(DropTest, OneFileConvertsAsTheFileCommandDoesWhereverItLands)

@@ -187,6 +187,15 @@ QString WindowTest::Path(const char* name) const
     return dir.filePath(QString::fromUtf8(name));
 }
 
+QString WindowTest::WriteFile(const char* name, const QByteArray& bytes) const
+{
+    const QString path = Path(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
 WindowTest::SaveRun WindowTest::SaveAs(const std::function<void(QFileDialog&)>& answer,
                                        QMessageBox::StandardButton reply)
 {

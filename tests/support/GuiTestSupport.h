@@ -71,6 +71,8 @@ protected:
     std::string Area() const;
 
     QString Path(const char* name) const;
+    // Writes bytes to the file name in the private folder; returns its path.
+    QString WriteFile(const char* name, const QByteArray& bytes) const;
 
     struct SaveRun {
         bool dialogShown = false;
