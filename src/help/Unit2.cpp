@@ -131,6 +131,10 @@ void TfdlgHelp::showEvent(QShowEvent* event)
 
 bool TfdlgHelp::event(QEvent* event)
 {
+    // The release posted by the help command deletes the window inside the
+    // base class's handler: nothing of it may be touched afterwards.
+    if (event->type() == QEvent::DeferredDelete)
+        return QDialog::event(event);
     const bool handled = QDialog::event(event);
     // Some window managers (openbox) offer a minimise box on every dialog,
     // whatever it asks for; minimised, the modal window would leave the main
