@@ -16,6 +16,7 @@
 #include <io.h>
 #endif
 
+#include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
@@ -31,7 +32,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [FILE]\n"
+    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--strip-header] [FILE]\n"
     "\n"
     "FILE (省略時または \"-\" のときは標準入力) のバイト列をそのまま HTML 断片に変換し、\n"
     "標準出力に書き出します。\n"
@@ -40,6 +41,8 @@ constexpr std::string_view kUsage =
     "  --col-bold          1 桁目から始まる行を太字にする\n"
     "  --col-color         1 桁目から始まる行を色分けする\n"
     "  --tab-space TEXT    タブ 1 つを &nbsp; いくつにするか (既定値 2)\n"
+    "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
+    "                      (入力を最後まで読んでから変換する)\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -49,6 +52,7 @@ struct Invocation {
     enum class Action { Convert, ShowHelp, ShowVersion, BadUsage };
     Action action = Action::Convert;
     vintrel::TConvertOptions options;  // the window's first-start defaults
+    bool stripHeader = false;          // the raw conversion unless asked
     std::optional<std::string> file;   // absent: standard input
     std::string problem;               // what was wrong, for BadUsage
 };
@@ -117,6 +121,8 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.options.ColBold = true;
             } else if (arg == "--col-color"sv) {
                 invocation.options.ColColor = true;
+            } else if (arg == "--strip-header"sv) {
+                invocation.stripHeader = true;
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError("--tab-space の後に TEXT がありません");
@@ -211,7 +217,8 @@ private:
 // so it is checked before the first byte is written: when it is a number,
 // nothing the text holds can fail the conversion; when it is none, the text is
 // held back until its end and the first tab in it ends the run with the error
-// and an empty stdout.
+// and an empty stdout. The header's removal needs the whole text too, since
+// member attributes stand anywhere in it.
 int Convert(const Invocation& invocation)
 {
     Input input(invocation.file);
@@ -232,15 +239,15 @@ int Convert(const Invocation& invocation)
                 return cannotRead();
             if (piece.empty())
                 break;
-            if (!tabsCanFail) {
+            if (!tabsCanFail && !invocation.stripHeader) {
                 stream.Feed(piece);
                 continue;
             }
-            if (piece.find('\t') != std::string_view::npos)
+            if (tabsCanFail && piece.find('\t') != std::string_view::npos)
                 (void)vintrel::StrToInt(invocation.options.TabSpace);  // throws the tab's error
             held.append(piece);
         }
-        stream.Feed(held);
+        stream.Feed(invocation.stripHeader ? vintrel::StripExportHeader(held) : held);
         stream.Finish();
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());

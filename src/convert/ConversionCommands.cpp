@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
@@ -59,6 +60,8 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
     const TWaitCursor wait(host);
     host.ClearOutput();
     std::string text = host.ReadTextFile(path);
+    if (host.StripHeaderChecked())
+        text = StripExportHeader(text);
     if (text.size() > host.OutputCapacity())
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
     // Showing a large text takes seconds, only for the area to be emptied again

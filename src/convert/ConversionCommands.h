@@ -41,6 +41,8 @@ public:
     virtual bool ColBoldChecked() = 0;
     virtual bool ColColorChecked() = 0;
     virtual std::string TabSpaceLine() = 0;
+    // Whether a file loses its export header before it enters the area.
+    virtual bool StripHeaderChecked() = 0;
 
     // Modal; true with the chosen file's full path when the user confirms.
     virtual bool ExecuteOpenDialog(std::string& path) = 0;

@@ -269,6 +269,11 @@ bool TQtConversionHost::ColColorChecked()
     return window_.chkColColor->isChecked();
 }
 
+bool TQtConversionHost::StripHeaderChecked()
+{
+    return window_.mnuStripHeader->isChecked();
+}
+
 std::string TQtConversionHost::TabSpaceLine()
 {
     return window_.mmoTabSpace->FirstLine().toStdString();

@@ -297,6 +297,10 @@ void TfrmMain::BuildMenu()
         item->setCheckable(true);
     mnuCommentColor->setChecked(true);
     N3 = makeSeparator(mnuOptions, "N3");
+    mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", QStringLiteral("エクスポート ヘッダを除く(&H)"));
+    mnuStripHeader->setCheckable(true);
+    mnuStripHeader->setChecked(true);
+    N4 = makeSeparator(mnuOptions, "N4");
     mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", QStringLiteral("書式付きでもコピー(&R)"));
     mnuCopyFormatted->setCheckable(true);
     mnuCopyFormatted->setChecked(true);
@@ -379,6 +383,8 @@ void TfrmMain::ConnectHandlers()
     connect(mnuPreview, &QAction::triggered, this, guardedMenuItem(mnuPreview, &TfrmMain::mnuPreviewClick));
     connect(mnuCopyFormatted, &QAction::triggered, this,
             guardedMenuItem(mnuCopyFormatted, &TfrmMain::mnuCopyFormattedClick));
+    connect(mnuStripHeader, &QAction::triggered, this,
+            guardedMenuItem(mnuStripHeader, &TfrmMain::mnuStripHeaderClick));
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { previewWidth_ = htmPreview->width(); });
 
     connect(chkCommentColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkCommentColorClick));
@@ -659,6 +665,11 @@ void TfrmMain::mnuPreviewClick(QObject*)
 void TfrmMain::mnuCopyFormattedClick(QObject*)
 {
     mnuCopyFormatted->setChecked(!mnuCopyFormatted->isChecked());
+}
+
+void TfrmMain::mnuStripHeaderClick(QObject*)
+{
+    mnuStripHeader->setChecked(!mnuStripHeader->isChecked());
 }
 
 void TfrmMain::mnuFontClick(QObject*)

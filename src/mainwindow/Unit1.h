@@ -83,6 +83,8 @@ public:
     QAction* mnuPreview = nullptr;
     QAction* N3 = nullptr;
     QAction* mnuCopyFormatted = nullptr;
+    QAction* mnuStripHeader = nullptr;
+    QAction* N4 = nullptr;
 
     void cmdExitClick(QObject* Sender);
     void cmdConvertClipClick(QObject* Sender);
@@ -101,6 +103,7 @@ public:
     void cmdConvertFileClick(QObject* Sender);
     void mnuPreviewClick(QObject* Sender);
     void mnuCopyFormattedClick(QObject* Sender);
+    void mnuStripHeaderClick(QObject* Sender);
 
     // The wrap mode: the check mark of mnuReturnRight shown through the area's
     // scroll bars and wrapping.

@@ -121,7 +121,7 @@ QString PitchWord(TFontPitch pitch)
 }
 
 // Every stored value, in the order the load handles them.
-constexpr std::array<TStoredValue, 22> kStoredValues = {{
+constexpr std::array<TStoredValue, 23> kStoredValues = {{
     {.section = "Startup", .name = "Left", .form = TForm::Integer, .defaultNumber = kFirstStartLeft,
      .savedAt = 0, .outerEdge = &TStoredRect::left,
      .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).left(); }},
@@ -223,6 +223,10 @@ constexpr std::array<TStoredValue, 22> kStoredValues = {{
              w.ApplyPreview();
          },
      .take = [](const TfrmMain& w) -> TValue { return w.mnuPreview->isChecked(); }},
+    {.section = "Setting", .name = "StripHeader", .form = TForm::OnOff, .defaultNumber = 1,
+     .savedAt = 22,
+     .apply = [](TfrmMain& w, const TValue& v) { w.mnuStripHeader->setChecked(On(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.mnuStripHeader->isChecked(); }},
 }};
 
 constexpr bool EverySavedOnce()

@@ -174,6 +174,16 @@ TEST_F(ConvertFilter, OptionsAndStdinToExactBytes)
     }
 }
 
+TEST_F(ConvertFilter, HeaderGoesOnlyWithStripHeader)
+{
+    const std::string source = "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\nAttribute VB_Name = \"C\"\nSub A()\n";
+    const Result stripped = Run({"--strip-header", "--no-comment-color"}, source);
+    EXPECT_EQ(stripped.status, 0);
+    EXPECT_EQ(stripped.out, "Sub&nbsp;A()");
+    const Result raw = Run({"--no-comment-color"}, source);
+    EXPECT_EQ(raw.out, vintrel::ConvertSourceToHtml(source, {.CommentColor = false}));
+}
+
 TEST_F(ConvertFilter, EveryByteValueAsGiven)
 {
     std::string input;
@@ -333,7 +343,7 @@ TEST_F(ConvertFilter, HelpAndVersion)
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [FILE]\n", 0), 0u);
+                             "[--tab-space TEXT] [--strip-header] [FILE]\n", 0), 0u);
     EXPECT_EQ(help.err, "");
 
     const Result version = Run({"--version"});

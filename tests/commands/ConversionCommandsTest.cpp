@@ -27,6 +27,7 @@ public:
     bool colBold = false;
     bool colColor = false;
     std::string tabSpace = "2";
+    bool stripHeader = false;
     std::optional<std::string> dialogChoice;
 
     std::vector<std::string> log;
@@ -88,6 +89,7 @@ public:
         log.push_back("tab-space");
         return tabSpace;
     }
+    bool StripHeaderChecked() override { return stripHeader; }
     bool ExecuteOpenDialog(std::string& path) override
     {
         log.push_back("dialog");
@@ -220,6 +222,20 @@ TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
     // in column 1.
     EXPECT_EQ(host.output,
               "<b>Sub&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x<br>\r\n<b>End&nbsp;Sub</b>\r\n");
+}
+
+TEST(FileCommand, ExportHeaderGoesOnlyWhenAskedAndBeforeTheArea)
+{
+    for (const bool strip : {true, false}) {
+        SCOPED_TRACE(strip);
+        FakeHost host;
+        host.files["/tmp/m.bas"] = "Attribute VB_Name = \"M\"\nSub A()\n";
+        host.stripHeader = strip;
+        host.commentColor = false;
+        ConvertChosenFile(host, "/tmp/m.bas");
+        const std::string header = strip ? "" : "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;M&quot;<br>\r\n";
+        EXPECT_EQ(host.output, header + "Sub&nbsp;A()<br>\r\n\r\n");
+    }
 }
 
 TEST(FileCommand, CancelChangesNothing)

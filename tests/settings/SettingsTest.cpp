@@ -81,7 +81,7 @@ const std::map<QString, QString> kFirstExit = {
     {"Setting/FontItalic", "0"},      {"Setting/FontUnderline", "0"},
     {"Setting/FontStrikeOut", "0"},
     {"Setting/CopyFormatted", "1"},   {"Setting/PreviewWidth", "300"},
-    {"Setting/Preview", "0"},
+    {"Setting/Preview", "0"},         {"Setting/StripHeader", "1"},
 };
 
 // A first exit's values with the window at the outer rectangle 30, 40, 500 × 300.
@@ -240,6 +240,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     W().mmoHTML->SetOutputFont(font);
     W().mnuCopyFormatted->trigger();
     W().mnuPreview->trigger();
+    W().mnuStripHeader->trigger();
     W().Splitter1->setSizes({W().Splitter1->width() - 220, 220});
     EXPECT_EQ(Exit(), Texts{});
 
@@ -255,7 +256,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
         {"Setting/FontItalic", "1"},      {"Setting/FontUnderline", "1"},
         {"Setting/FontStrikeOut", "1"},
         {"Setting/CopyFormatted", "0"},   {"Setting/PreviewWidth", "220"},
-        {"Setting/Preview", "1"},
+        {"Setting/Preview", "1"},         {"Setting/StripHeader", "0"},
     };
     EXPECT_EQ(Stored(), exited);
 
@@ -268,6 +269,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     EXPECT_TRUE(W().mnuPreview->isChecked());
     EXPECT_TRUE(W().htmPreview->isVisible());
     EXPECT_EQ(W().htmPreview->width(), 220);
+    EXPECT_FALSE(W().mnuStripHeader->isChecked());
     // The pitch is never read: the font keeps its designed one, and the load
     // records that.
     TOutputFont expected = font;
@@ -323,6 +325,11 @@ std::function<void(TfrmMain&)> OnPrimaryScreenSized(QSize size)
 std::function<void(TfrmMain&)> CopyFormatted(bool on)
 {
     return [on](TfrmMain& w) { EXPECT_EQ(w.mnuCopyFormatted->isChecked(), on); };
+}
+
+std::function<void(TfrmMain&)> ItemChecked(QAction* TfrmMain::*item, bool on)
+{
+    return [item, on](TfrmMain& w) { EXPECT_EQ((w.*item)->isChecked(), on); };
 }
 
 std::function<void(TfrmMain&)> PreviewShown(int width)
@@ -402,6 +409,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CopyFormattedZero", "[Setting]\nCopyFormatted=0\n", CopyFormatted(false)},
         ReadCase{"CopyFormatted256", "[Setting]\nCopyFormatted=256\n", CopyFormatted(false)},
         ReadCase{"CopyFormattedNoNumber", "[Setting]\nCopyFormatted=off\n", CopyFormatted(true)},
+        ReadCase{"StripHeaderZero", "[Setting]\nStripHeader=0\n", ItemChecked(&TfrmMain::mnuStripHeader, false)},
+        ReadCase{"StripHeaderNoNumber", "[Setting]\nStripHeader=no\n", ItemChecked(&TfrmMain::mnuStripHeader, true)},
+        ReadCase{"StripHeaderAbsent", "[Setting]\nColBold=1\n", ItemChecked(&TfrmMain::mnuStripHeader, true)},
         ReadCase{"PreviewTwoAtItsWidth", "[Setting]\nPreview=2\nPreviewWidth=$FA\n", PreviewShown(250)},
         ReadCase{"PreviewNoNumber", "[Setting]\nPreview=yes\nPreviewWidth=250\n", PreviewHidden(250)},
         ReadCase{"PreviewWidthNoNumber", "[Setting]\nPreview=1\nPreviewWidth=wide\n", PreviewShown(300)},

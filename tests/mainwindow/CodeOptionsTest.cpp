@@ -1,0 +1,67 @@
+// The options that show code as the code window does, through the real window:
+// their menu items and what the file command makes of an exported module.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QPushButton>
+
+#include <string>
+
+#include "GuiTestSupport.h"
+#include "mainwindow/Unit1.h"
+
+namespace vintrel {
+namespace {
+
+class CodeOptionsTest : public test::WindowTest {
+protected:
+    void ConvertFile(const QString& path)
+    {
+        std::vector<test::SeenBox> boxes;
+        EXPECT_TRUE(test::AnswerModal(
+            [&] { boxes = test::CollectMessageBoxes([&] { window->cmdConvertFile->click(); }); },
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                test::TypeAndConfirm(*dialog, path);
+            }));
+        EXPECT_TRUE(boxes.empty());
+    }
+};
+
+TEST_F(CodeOptionsTest, FileCommandDropsTheExportHeaderWhileItsItemIsChecked)
+{
+    const QString path = WriteFile("Class1.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                                                 "Attribute VB_Name = \"Class1\"\r\nSub A()\r\n");
+    const std::string header = "VERSION&nbsp;1.0&nbsp;CLASS<br>\r\nBEGIN<br>\r\n&nbsp;&nbsp;MultiUse&nbsp;=&nbsp;-1"
+                               "&nbsp;&nbsp;<font color=\"#006600\">'True</font><br>\r\nEND<br>\r\n"
+                               "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;Class1&quot;<br>\r\n";
+    const std::string code = "Sub&nbsp;A()<br>\r\n\r\n";
+
+    ASSERT_TRUE(window->mnuStripHeader->isChecked());
+    ConvertFile(path);
+    EXPECT_EQ(Area(), code);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), code);
+
+    window->mnuStripHeader->trigger();
+    EXPECT_FALSE(window->mnuStripHeader->isChecked());
+    ConvertFile(path);
+    EXPECT_EQ(Area(), header + code);
+
+    window->mnuStripHeader->trigger();
+    EXPECT_TRUE(window->mnuStripHeader->isChecked());
+}
+
+TEST_F(CodeOptionsTest, ClipboardCommandKeepsWhatLooksLikeAHeader)
+{
+    ASSERT_TRUE(window->mnuStripHeader->isChecked());
+    ConvertClipboard(QStringLiteral("Attribute VB_Name = \"M\"\r\n"));
+    EXPECT_EQ(Area(), "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;M&quot;<br>\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace vintrel
