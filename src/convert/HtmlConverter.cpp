@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "convert/ConverterKernel.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
@@ -159,6 +163,28 @@ const kernel::Kernel& Active()
     return *active;
 }
 
+// A large result in fresh memory has its pages mapped in one call before the
+// writer reaches them, instead of one fault at a time between its pieces.
+// Memory used before (its last page is there already) is left as it is, and a
+// system without the call maps the pages by faults as before.
+void Populate(std::string& out)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    if (out.capacity() < (std::size_t{1} << 20))
+        return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(out.data()) + kPage - 1) & ~(kPage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(out.data()) + out.capacity()) & ~(kPage - 1);
+    unsigned char resident = 0;
+    if (to - kPage <= from || mincore(reinterpret_cast<void*>(to - kPage), kPage, &resident) != 0 ||
+        (resident & 1) != 0)
+        return;
+    (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)out;
+#endif
+}
+
 class StringSink final : public TFragmentSink {
 public:
     explicit StringSink(std::string& out) : out_(out) {}
@@ -227,6 +253,7 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
     }
     std::string out;
     out.reserve(static_cast<std::size_t>(size));
+    Populate(out);
     StringSink sink(out);
     kernel::Output output(sink);
     kernel::State state;

@@ -175,6 +175,17 @@ TEST(ReferenceMatch, LongTextsAndWideTabs)
     }
 }
 
+// A fragment of several megabytes: the result's memory is large enough to be
+// mapped ahead of the writer.
+TEST(ReferenceMatch, FragmentOfMegabytes)
+{
+    Generator generator(31);
+    std::string text;
+    while (text.size() < 1500000)
+        text += generator.Text();
+    ExpectSame(text, {.CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "4"});
+}
+
 // Every byte value at a line start, inside a line, before CR and before LF,
 // under every combination of the flags.
 TEST(ReferenceMatch, EveryByteInEveryPosition)
