@@ -140,6 +140,8 @@ TfrmMain::TfrmMain()
 TfrmMain::~TfrmMain()
 {
     Guarded([this] { FormDestroy(this); });
+    // The box asks for updates while its parts are being taken down.
+    disconnect(mmoTabSpace, &QPlainTextEdit::updateRequest, nullptr, nullptr);
     // Before the icon provider their models use from another thread goes.
     delete SaveDialog;
     SaveDialog = nullptr;
@@ -220,9 +222,9 @@ void TfrmMain::BuildLayout()
     // whatever else it holds and wherever the caret is.
     // The editor moves its scroll bar silently when it brings the caret into
     // view; the update it then asks for is what shows the move.
-    connect(mmoTabSpace, &QPlainTextEdit::updateRequest, mmoTabSpace, [this] {
-        if (mmoTabSpace->verticalScrollBar()->value() != 0)
-            mmoTabSpace->verticalScrollBar()->setValue(0);
+    connect(mmoTabSpace, &QPlainTextEdit::updateRequest, mmoTabSpace, [box = mmoTabSpace] {
+        if (box->verticalScrollBar()->value() != 0)
+            box->verticalScrollBar()->setValue(0);
     });
     mmoTabSpace->setPlainText(QStringLiteral("2"));
 
