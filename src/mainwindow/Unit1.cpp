@@ -128,8 +128,7 @@ TfrmMain::TfrmMain()
     }
     ApplyWrapMode();
     // Until the creation step applies the stored geometry the window system
-    // places the window; the size is the one a first start gets, so that a
-    // window whose geometry could not be read still opens usable.
+    // places the window, at the size a first start gets.
     resize(kFirstStartWidth, kFirstStartHeight);
     // No least size of the window's own: its layout's would keep it from the
     // stored size. The panel keeps its height and is cut instead.

@@ -229,12 +229,14 @@ constexpr std::array<TStoredValue, 23> kStoredValues = {{
      .take = [](const TfrmMain& w) -> TValue { return w.mnuStripHeader->isChecked(); }},
 }};
 
+// A row that leaves out its place in the save or what it takes from the
+// window does not build.
 constexpr bool EverySavedOnce()
 {
     std::array<bool, kStoredValues.size()> seen{};
     for (const TStoredValue& value : kStoredValues) {
         const auto at = static_cast<std::size_t>(value.savedAt);
-        if (value.savedAt < 0 || at >= seen.size() || seen[at])
+        if (value.take == nullptr || value.savedAt < 0 || at >= seen.size() || seen[at])
             return false;
         seen[at] = true;
     }

@@ -506,6 +506,8 @@ TEST_F(SettingsTest, LeftOfAnotherTypeIsReportedBeforeTheWindowShowsAndTheWindow
     EXPECT_EQ(text, Q("'Left' のデータ型が不正です."));
     EXPECT_TRUE(windowHidden);
     EXPECT_TRUE(W().isVisible());
+    // The rectangle keeps its first-start values.
+    EXPECT_EQ(W().frameGeometry(), QRect(20, 100, 610, 450));
     ExpectOptions(W(), true, false, false);
     EXPECT_EQ(W().mmoTabSpace->toPlainText(), QStringLiteral("2"));
     EXPECT_EQ(W().mmoHTML->OutputFont(), TOutputFont::Designed());
