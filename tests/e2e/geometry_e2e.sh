@@ -2,8 +2,10 @@
 # shellcheck source-path=SCRIPTDIR
 # End to end under a real window manager: the stored rectangle is the frame's,
 # so the frame must land on it at start and the same numbers must be written
-# at exit, run after run. A frame arrives only once the window is mapped, which
-# the offscreen platform of the unit tests never shows.
+# at exit, run after run; one the window cannot take as it is (an unreadable
+# edge, the ends of the integer range, no size) opens with its title bar on the
+# screen. A frame arrives only once the window is mapped, which the offscreen
+# platform of the unit tests never shows.
 #
 # Usage: geometry_e2e.sh PATH-TO-VINTREL
 # Exit 0 on success, 1 on failure, 77 when the X tools or openbox are missing.
