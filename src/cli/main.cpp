@@ -1,7 +1,6 @@
 // vintrel-convert: the converter as a filter for scripts, batch work and
 // measurement. Bytes in, the fragment's bytes out, nothing else on stdout.
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -11,16 +10,12 @@
 #include <string_view>
 #include <utility>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
+#include "shared/Platform.h"
 #include "shared/Version.h"
 
 namespace {
@@ -279,15 +274,7 @@ int Run(const Invocation& invocation)
 
 int main(int argc, char* argv[])
 {
-#ifdef _WIN32
-    // The fragment's CR LF and every other byte must pass unaltered.
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-#else
-    // A reader that went away is a failed write like any other: its message
-    // and exit 1, not a silent death by signal.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    vintrel::platform::SetUpByteStreams();
     try {
         return Run(ParseArguments({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}));
     } catch (const std::bad_alloc&) {

@@ -10,10 +10,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #ifdef VINTREL_HAVE_XCB
 #include <cstdlib>
@@ -25,6 +21,8 @@
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
+#include "shared/NativePath.h"
+#include "shared/Platform.h"
 
 namespace vintrel {
 namespace {
@@ -43,20 +41,13 @@ std::string DecodeWith(const char* encoding, std::string_view bytes)
     return text.toStdString();
 }
 
-// Opening never waits: a FIFO would block the window until some program wrote
-// to it, and a device or a FIFO has no end to read to. Only a regular file,
-// told by the opened descriptor itself, is read, and no further than
-// FileReadBound allows.
+// Only a regular file is read (the platform's TReadFile opens nothing else and
+// never waits), and no further than FileReadBound allows.
 std::string ReadRegularFile(const std::string& path, std::size_t capacity)
 {
     const auto cannotOpen = [&] { return EFOpenError(msg::Format(msg::kCannotOpenFile, path)); };
-    const QByteArray name = QFile::encodeName(QString::fromStdString(path));
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw cannotOpen();
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    platform::TReadFile file;
+    if (!file.Open(ToNativePath(QString::fromStdString(path))))
         throw cannotOpen();
 
     std::string bytes;
@@ -65,9 +56,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t capacity)
     const auto readUpTo = [&](std::size_t size) {
         bytes.resize(size);
         while (got < size) {
-            const ssize_t n = ::read(fd, bytes.data() + got, size - got);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const std::ptrdiff_t n = file.Read(bytes.data() + got, size - got);
             if (n < 0)
                 throw cannotOpen();
             if (n == 0)
@@ -80,7 +69,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t capacity)
     readUpTo(3);
     const std::size_t bound = FileReadBound(bytes, capacity);
     // The size is only a first guess: the file may grow while it is read.
-    std::size_t size = std::min(bound, static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t size = std::min(bound, static_cast<std::size_t>(file.Size()) + 1);
     for (;;) {
         readUpTo(std::max(size, got));
         if (got < size || size == bound)

@@ -5,16 +5,10 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
-
 #include "shared/Errors.h"
 #include "shared/Messages.h"
+#include "shared/NativePath.h"
+#include "shared/Platform.h"
 
 namespace vintrel {
 
@@ -51,78 +45,6 @@ QString FollowLinks(const QString& path)
     ThrowCannotCreate(path);
 }
 
-// What is at the target before the save, and what a new file must take over.
-struct TExisting {
-    bool exists = false;
-    bool writable = false;  // by the identity that opening it is checked by
-    bool regular = false;   // a device or a FIFO is no file to put text into
-    bool otherLinks = false;
-#ifdef Q_OS_UNIX
-    struct stat status {};
-#endif
-};
-
-#ifdef Q_OS_UNIX
-
-TExisting Inspect(const QString& target)
-{
-    TExisting existing;
-    const QByteArray name = QFile::encodeName(target);
-    existing.exists = ::stat(name.constData(), &existing.status) == 0;
-    if (existing.exists) {
-        existing.writable = ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
-        existing.regular = S_ISREG(existing.status.st_mode);
-        existing.otherLinks = existing.status.st_nlink > 1;
-    }
-    return existing;
-}
-
-// Gives the new file, before it takes the old one's place, the old one's
-// owner, group and mode. Only root may give a file away; anyone else keeps
-// what the system allows (the mode, and a group the user belongs to).
-void KeepAttributes(QFileDevice& file, const TExisting& existing)
-{
-    const int fd = file.handle();
-    // The owner first: changing it clears the set-user-ID and set-group-ID bits.
-    if (::fchown(fd, existing.status.st_uid, existing.status.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), existing.status.st_gid);
-    (void)::fchmod(fd, existing.status.st_mode & 07777);
-}
-
-#else
-
-TExisting Inspect(const QString& target)
-{
-    const QFileInfo info(target);
-    TExisting existing;
-    existing.exists = info.exists();
-    existing.writable = info.isWritable();
-    existing.regular = info.isFile();
-    return existing;
-}
-
-void KeepAttributes(QFileDevice& file, const TExisting& existing)
-{
-    (void)file;
-    (void)existing;
-}
-
-#endif
-
-// Claims the disk blocks for size bytes without changing the file, where the
-// system can; false only when the disk has no room for them.
-bool ReserveRoom(QFileDevice& file, qint64 size)
-{
-#ifdef Q_OS_LINUX
-    if (size > 0 && ::fallocate(file.handle(), FALLOC_FL_KEEP_SIZE, 0, size) != 0)
-        return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
-#else
-    (void)file;
-    (void)size;
-#endif
-    return true;
-}
-
 // Writes bytes through write, every byte counted: a full disk can store part
 // of a piece and report no error. False when a piece fell short.
 bool WritePieces(QFileDevice& file, const QByteArray& bytes, const TWriteBytes& write)
@@ -149,7 +71,7 @@ void WriteInPlace(const QString& path, const QString& target, const QByteArray& 
     // Read and write, since opening only to write would empty the file at once.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         ThrowCannotCreate(path);
-    if (!ReserveRoom(file, bytes.size()))
+    if (!platform::ReserveRoom(file.handle(), bytes.size()))
         ThrowWriteError();
     if (!WritePieces(file, bytes, write)) {
         (void)file.resize(file.pos());
@@ -176,7 +98,7 @@ void SaveTextToFile(const QString& path, const QByteArray& bytes, const TWriteBy
     const QString target = FollowLinks(path);
     if (QFileInfo(target).isDir())
         ThrowCannotCreate(path);
-    const TExisting existing = Inspect(target);
+    const platform::TFileFacts existing = platform::InspectFile(ToNativePath(target));
     // A rename would replace a read-only file too.
     if (existing.exists && (!existing.regular || !existing.writable))
         ThrowCannotCreate(path);
@@ -195,8 +117,10 @@ void SaveTextToFile(const QString& path, const QByteArray& bytes, const TWriteBy
         WriteInPlace(path, target, bytes, write);
         return;
     }
+    // Before it takes the old file's place, so that it never stands there
+    // with less than the old one had.
     if (existing.exists)
-        KeepAttributes(file, existing);
+        platform::TakeOverAttributes(file.handle(), existing);
 
     if (!WritePieces(file, bytes, write)) {
         file.cancelWriting();

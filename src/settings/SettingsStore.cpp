@@ -8,14 +8,11 @@
 #include <string>
 #include <vector>
 
-#if defined(Q_OS_UNIX)
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
+#include "shared/NativePath.h"
+#include "shared/Platform.h"
 #include "shared/ProgramNames.h"
 
 namespace vintrel {
@@ -47,18 +44,9 @@ std::unique_ptr<QSettings> OpenSettings(const TStorePlace& place)
 // folder that exists ("/nonexistent" is the usual way to say there is none).
 QString PasswordHome()
 {
-#if defined(Q_OS_UNIX)
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-        found->pw_dir != nullptr) {
-        const QString home = QFile::decodeName(found->pw_dir);
-        if (QFileInfo(home).isDir())
-            return home;
-    }
-#endif
+    const QString home = FromNativePath(platform::AccountHome());
+    if (!home.isEmpty() && QFileInfo(home).isDir())
+        return home;
     return {};
 }
 

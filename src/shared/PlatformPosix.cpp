@@ -1,0 +1,116 @@
+#include "shared/Platform.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+namespace vintrel::platform {
+
+struct TKeptAttributes {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+namespace {
+
+int Descriptor(std::intptr_t handle)
+{
+    return static_cast<int>(handle);
+}
+
+}  // namespace
+
+TReadFile::~TReadFile()
+{
+    if (handle_ >= 0)
+        ::close(Descriptor(handle_));
+}
+
+bool TReadFile::Open(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    handle_ = fd;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    size_ = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+std::ptrdiff_t TReadFile::Read(char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(Descriptor(handle_), data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<std::ptrdiff_t>(n);
+    }
+}
+
+TFileFacts InspectFile(const std::filesystem::path& path)
+{
+    TFileFacts facts;
+    struct stat status {};
+    facts.exists = ::stat(path.c_str(), &status) == 0;
+    if (facts.exists) {
+        facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        facts.regular = S_ISREG(status.st_mode);
+        facts.otherLinks = status.st_nlink > 1;
+        facts.attributes = std::make_shared<const TKeptAttributes>(
+            TKeptAttributes{status.st_uid, status.st_gid, static_cast<mode_t>(status.st_mode & 07777)});
+    }
+    return facts;
+}
+
+void TakeOverAttributes(int descriptor, const TFileFacts& from)
+{
+    if (!from.attributes)
+        return;
+    const TKeptAttributes& kept = *from.attributes;
+    // Only root may give a file away; anyone else keeps what the system allows
+    // (the mode, and a group the user belongs to). The owner first: changing
+    // it clears the set-user-ID and set-group-ID bits.
+    if (::fchown(descriptor, kept.owner, kept.group) != 0)
+        (void)::fchown(descriptor, static_cast<uid_t>(-1), kept.group);
+    (void)::fchmod(descriptor, kept.mode);
+}
+
+bool ReserveRoom(int descriptor, std::int64_t size)
+{
+#ifdef __linux__
+    if (size > 0 && ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0)
+        return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
+#else
+    (void)descriptor;
+    (void)size;
+#endif
+    return true;
+}
+
+std::filesystem::path AccountHome()
+{
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr)
+        return found->pw_dir;
+    return {};
+}
+
+void SetUpByteStreams()
+{
+    // The streams carry bytes already; only the signal of a closed pipe is left.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace vintrel::platform

@@ -1,0 +1,229 @@
+#include "shared/Platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <aclapi.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace vintrel::platform {
+
+struct TKeptAttributes {
+    // Those that describe the file rather than its state; read-only never gets
+    // here, since a read-only file is not saved over.
+    DWORD flags = 0;
+    PSECURITY_DESCRIPTOR security = nullptr;  // from GetNamedSecurityInfoW
+
+    TKeptAttributes() = default;
+    TKeptAttributes(const TKeptAttributes&) = delete;
+    TKeptAttributes& operator=(const TKeptAttributes&) = delete;
+    ~TKeptAttributes()
+    {
+        if (security != nullptr)
+            LocalFree(security);
+    }
+};
+
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kKeptFlags =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE HandleOf(std::intptr_t handle)
+{
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// Closes a handle of our own on every way out.
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : handle_(handle) {}
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    ~THandle()
+    {
+        if (valid())
+            CloseHandle(handle_);
+    }
+    [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    [[nodiscard]] HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+HANDLE SystemHandle(int descriptor)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+bool IsDiskFile(HANDLE file, DWORD attributes)
+{
+    return GetFileType(file) == FILE_TYPE_DISK && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+TReadFile::~TReadFile()
+{
+    if (handle_ != -1)
+        CloseHandle(HandleOf(handle_));
+}
+
+bool TReadFile::Open(const std::filesystem::path& path)
+{
+    // Shared every way, as a POSIX file is: others may go on writing, renaming
+    // or deleting it. A pipe's client end never waits here; a busy pipe fails.
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info) ||
+        !IsDiskFile(file, info.dwFileAttributes))
+        return false;
+    size_ = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return true;
+}
+
+std::ptrdiff_t TReadFile::Read(char* data, std::size_t size)
+{
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+    DWORD got = 0;
+    if (!ReadFile(HandleOf(handle_), data, piece, &got, nullptr))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+TFileFacts InspectFile(const std::filesystem::path& path)
+{
+    TFileFacts facts;
+    // Only the attributes are read: a device opened for more may act on it.
+    const THandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    facts.exists = file.valid();
+    if (!facts.exists)
+        return facts;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file.get(), &info) != 0;
+    facts.regular = known && IsDiskFile(file.get(), info.dwFileAttributes);
+    if (!facts.regular)
+        return facts;
+    facts.otherLinks = info.nNumberOfLinks > 1;
+
+    // The access list decides whether this user may write the file, and only
+    // an opening for writing asks it; opening a regular file writes nothing.
+    // A file held open by another program without sharing is writable all the
+    // same; the save then fails on its own and says so.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        const THandle writing(CreateFileW(path.c_str(), FILE_WRITE_DATA, kShareAll, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        facts.writable = writing.valid() || GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+
+    auto kept = std::make_shared<TKeptAttributes>();
+    kept->flags = info.dwFileAttributes & kKeptFlags;
+    // Without a descriptor the new file keeps what its folder gives it.
+    if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              nullptr, nullptr, nullptr, nullptr, &kept->security) != ERROR_SUCCESS)
+        kept->security = nullptr;
+    facts.attributes = std::move(kept);
+    return facts;
+}
+
+void TakeOverAttributes(int descriptor, const TFileFacts& from)
+{
+    if (!from.attributes)
+        return;
+    const TKeptAttributes& kept = *from.attributes;
+    const HANDLE file = SystemHandle(descriptor);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+
+    FILE_BASIC_INFO basic{};
+    if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        basic.FileAttributes = (basic.FileAttributes & ~kKeptFlags) | kept.flags;
+        if (basic.FileAttributes == 0)
+            basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        (void)SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
+    }
+
+    if (kept.security == nullptr)
+        return;
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    PSID owner = nullptr;
+    PSID group = nullptr;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    if (!GetSecurityDescriptorDacl(kept.security, &present, &dacl, &defaulted) || !present ||
+        !GetSecurityDescriptorOwner(kept.security, &owner, &defaulted) ||
+        !GetSecurityDescriptorGroup(kept.security, &group, &defaulted) ||
+        !GetSecurityDescriptorControl(kept.security, &control, &revision))
+        return;
+    // The handle the file was opened with may not change its access list; a
+    // second one to the same file may, whatever the first one shares.
+    const THandle guarded(ReOpenFile(file, WRITE_DAC | WRITE_OWNER, kShareAll, 0));
+    const THandle listOnly(guarded.valid() ? INVALID_HANDLE_VALUE : ReOpenFile(file, WRITE_DAC, kShareAll, 0));
+    const HANDLE target = guarded.valid() ? guarded.get() : listOnly.get();
+    if (target == INVALID_HANDLE_VALUE || target == nullptr)
+        return;
+    // Entries the old file inherited come again from the same folder; a list
+    // that was cut off from its folder stays cut off.
+    const SECURITY_INFORMATION inheritance = (control & SE_DACL_PROTECTED) != 0
+                                                 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                 : UNPROTECTED_DACL_SECURITY_INFORMATION;
+    // Only an administrator may give a file away; anyone else keeps the list.
+    if (!guarded.valid() || SetSecurityInfo(target, SE_FILE_OBJECT,
+                                            OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION |
+                                                DACL_SECURITY_INFORMATION | inheritance,
+                                            owner, group, dacl, nullptr) != ERROR_SUCCESS)
+        (void)SetSecurityInfo(target, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | inheritance, nullptr, nullptr,
+                              dacl, nullptr);
+}
+
+bool ReserveRoom(int descriptor, std::int64_t size)
+{
+    const HANDLE file = SystemHandle(descriptor);
+    LARGE_INTEGER current{};
+    if (size <= 0 || file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &current))
+        return true;
+    // An allocation below the file's end would cut the file there.
+    if (size <= current.QuadPart)
+        return true;
+    FILE_ALLOCATION_INFO allocation{};
+    allocation.AllocationSize.QuadPart = size;
+    if (SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation))
+        return true;
+    const DWORD error = GetLastError();
+    return error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL;
+}
+
+std::filesystem::path AccountHome()
+{
+    // The settings live in the registry here; no folder is looked for.
+    return {};
+}
+
+void SetUpByteStreams()
+{
+    // Text mode would turn LF into CR LF on the way out and CR LF back into LF
+    // on the way in. A closed pipe fails the write already: no signal here.
+    (void)_setmode(_fileno(stdin), _O_BINARY);
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+}
+
+}  // namespace vintrel::platform
