@@ -12,6 +12,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 #include "shared/Platform.h"
@@ -103,13 +105,26 @@ TEST_F(PlatformTest, ReadFileReadsARegularFileWholeInPieces)
     EXPECT_EQ(file.Read(piece, sizeof piece), 0);
 }
 
-TEST_F(PlatformTest, ReadFileOpensNothingButARegularFile)
+TEST_F(PlatformTest, ReadFileOpensNothingButARegularFileAndNeverWaits)
 {
     fs::create_directory(File("folder"));
-    for (const fs::path& path : {File("folder"), File("missing.txt"), kDevice}) {
+    // A pipe nobody writes to: opening it to read must neither wait nor succeed.
+#ifdef _WIN32
+    const fs::path pipe = L"\\\\.\\pipe\\vintrel-platform-test";
+    const HANDLE server = CreateNamedPipeW(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0,
+                                           nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+#else
+    const fs::path pipe = File("fifo");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+#endif
+    for (const fs::path& path : {File("folder"), File("missing.txt"), kDevice, pipe}) {
         TReadFile file;
         EXPECT_FALSE(file.Open(path)) << path;
     }
+#ifdef _WIN32
+    CloseHandle(server);
+#endif
 }
 
 struct FactsCase {
@@ -192,7 +207,8 @@ TEST_F(PlatformTest, TakeOverAttributesGivesTheNewFileTheOldOnes)
 #ifdef _WIN32
     EXPECT_NE(GetFileAttributesW(fresh.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 #else
-    EXPECT_EQ(fs::status(fresh).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(fresh).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 #endif
     EXPECT_EQ(Contents(fresh), "new");
 }
