@@ -271,7 +271,7 @@ std::string TQtConversionHost::TabSpaceLine()
 bool TQtConversionHost::ExecuteOpenDialog(std::string& path)
 {
     QString chosen;
-    if (!window_.ExecuteFileDialog(window_.OpenDialog, chosen))
+    if (!window_.ExecuteFileDialog(window_.ReadyOpenDialog(), chosen))
         return false;
     path = chosen.toStdString();
     return true;

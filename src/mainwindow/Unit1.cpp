@@ -116,7 +116,6 @@ TfrmMain::TfrmMain()
     setWindowTitle(QStringLiteral("Vintrel  ソースコード->HTML変換"));
     BuildLayout();
     BuildMenu();
-    BuildDialogs();
     conversionHost_ = std::make_unique<TQtConversionHost>(*this);
     ConnectHandlers();
     // Drops land on the window as a whole, also over the two text boxes, which
@@ -310,40 +309,58 @@ void TfrmMain::BuildMenu()
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 }
 
-void TfrmMain::BuildDialogs()
+QFileDialog* TfrmMain::MakeFileDialog(const char* name, const QStringList& filters, const QString& suffix)
 {
-    fileIcons_ = std::make_unique<TNameOnlyIconProvider>();
-    auto makeFileDialog = [this](const char* name, const QStringList& filters, const QString& suffix) {
-        auto* dialog = new QFileDialog(this);
-        dialog->setObjectName(QString::fromLatin1(name));
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        PrepareFileDialog(dialog, fileIcons_.get());
-        dialog->setNameFilters(filters);
-        dialog->setDefaultSuffix(suffix);
-        dialog->setWindowModality(Qt::ApplicationModal);
-        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                         [dialog](const QString& filter) { MatchDotlessNames(dialog, filter); });
-        return dialog;
-    };
-    SaveDialog = makeFileDialog(
+    if (!fileIcons_)
+        fileIcons_ = std::make_unique<TNameOnlyIconProvider>();
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    PrepareFileDialog(dialog, fileIcons_.get());
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(suffix);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                     [dialog](const QString& filter) { MatchDotlessNames(dialog, filter); });
+    return dialog;
+}
+
+QFileDialog* TfrmMain::ReadySaveDialog()
+{
+    if (SaveDialog != nullptr)
+        return SaveDialog;
+    SaveDialog = MakeFileDialog(
         "SaveDialog",
         {QStringLiteral("HTMLファイル (*.htm *.html)"), QStringLiteral("すべてのファイル (*.*)")},
         QStringLiteral("htm"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
     SaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    return SaveDialog;
+}
 
+QFileDialog* TfrmMain::ReadyOpenDialog()
+{
+    if (OpenDialog != nullptr)
+        return OpenDialog;
     // No default suffix here: Qt would append it to every dotless name, so that
     // an existing file without a dot could not be opened.
-    OpenDialog = makeFileDialog(
+    OpenDialog = MakeFileDialog(
         "OpenDialog",
         {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*.*)")},
         QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
+    return OpenDialog;
+}
 
+TFontDialog* TfrmMain::ReadyFontDialog()
+{
+    if (FontDialog != nullptr)
+        return FontDialog;
     FontDialog = new TFontDialog(this);
     FontDialog->setObjectName(QStringLiteral("FontDialog"));
+    return FontDialog;
 }
 
 void TfrmMain::ConnectHandlers()
@@ -646,7 +663,7 @@ void TfrmMain::mnuColColorClick(QObject*)
 void TfrmMain::mnuSaveAsClick(QObject*)
 {
     QString path;
-    if (!ExecuteFileDialog(SaveDialog, path))
+    if (!ExecuteFileDialog(ReadySaveDialog(), path))
         return;
     SaveTextToFile(path, QByteArray::fromStdString(mmoHTML->TextBytes()));
 }
@@ -676,7 +693,7 @@ void TfrmMain::mnuStripHeaderClick(QObject*)
 void TfrmMain::mnuFontClick(QObject*)
 {
     TOutputFont font = mmoHTML->OutputFont();
-    if (FontDialog->Execute(font))
+    if (ReadyFontDialog()->Execute(font))
         mmoHTML->SetOutputFont(font);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,13 @@ public:
     int PreviewWidth() const;
     void SetPreviewWidth(int width);
 
+    // The dialogs, built when first asked for: building them costs more than
+    // the rest of the window, and most runs never open one. SaveDialog,
+    // OpenDialog and FontDialog stay null until then.
+    QFileDialog* ReadySaveDialog();
+    QFileDialog* ReadyOpenDialog();
+    TFontDialog* ReadyFontDialog();
+
     // Shows a file dialog opened on the full path and filter last confirmed with
     // it in this run; true with the chosen path when the user confirms.
     bool ExecuteFileDialog(QFileDialog* dialog, QString& path);
@@ -135,7 +143,7 @@ protected:
 private:
     void BuildLayout();
     void BuildMenu();
-    void BuildDialogs();
+    QFileDialog* MakeFileDialog(const char* name, const QStringList& filters, const QString& suffix);
     void ConnectHandlers();
     // Arrow keys move among the panel's controls in tab order, never leaving it.
     void MovePanelFocus(QWidget* from, bool forward);

@@ -21,7 +21,7 @@ namespace {
 
 struct DialogCase {
     const char* name;
-    QFileDialog* TfrmMain::*dialog;
+    QFileDialog* (TfrmMain::*dialog)();
     void (*open)(TfrmMain& window);
 };
 
@@ -31,8 +31,8 @@ void PrintTo(const DialogCase& c, std::ostream* os)
 }
 
 const DialogCase kDialogs[] = {
-    {"OpenDialog", &TfrmMain::OpenDialog, [](TfrmMain& window) { window.cmdConvertFile->click(); }},
-    {"SaveDialog", &TfrmMain::SaveDialog, [](TfrmMain& window) { window.mnuSaveAs->trigger(); }},
+    {"OpenDialog", &TfrmMain::ReadyOpenDialog, [](TfrmMain& window) { window.cmdConvertFile->click(); }},
+    {"SaveDialog", &TfrmMain::ReadySaveDialog, [](TfrmMain& window) { window.mnuSaveAs->trigger(); }},
 };
 
 class FileDialogTest : public test::WindowTest, public ::testing::WithParamInterface<DialogCase> {
@@ -48,7 +48,7 @@ protected:
     // Opens the dialog of the case and hands it to respond, which must close it.
     void WithDialog(const std::function<void(QFileDialog&)>& respond)
     {
-        QFileDialog* expected = window.get()->*GetParam().dialog;
+        QFileDialog* expected = (window.get()->*GetParam().dialog)();
         const bool opened = test::AnswerModal(
             [&] { test::CollectMessageBoxes([&] { GetParam().open(*window); }); },
             [&](QWidget* modal) {
@@ -105,7 +105,7 @@ TEST_P(FileDialogTest, ConfirmingWithTheCompletionListOpenLeavesNoPopup)
     WriteFile("in.txt", "Dim a\r\n");
     WriteFile("page.html", "old\r\n");
     // A name that another begins with keeps the list open to the end.
-    const bool open = GetParam().dialog == &TfrmMain::OpenDialog;
+    const bool open = GetParam().dialog == &TfrmMain::ReadyOpenDialog;
     const QString typed = Path(open ? "in.txt" : "page.htm");
     bool listShown = false;
     WithDialog([&](QFileDialog& dialog) {

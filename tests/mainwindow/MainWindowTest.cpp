@@ -149,9 +149,9 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
         }
     }
 
-    EXPECT_EQ(window->OpenDialog->nameFilters(),
+    EXPECT_EQ(window->ReadyOpenDialog()->nameFilters(),
               (QStringList{"テキストファイル (*.txt)", "すべてのファイル (*.*)"}));
-    EXPECT_EQ(window->SaveDialog->nameFilters(),
+    EXPECT_EQ(window->ReadySaveDialog()->nameFilters(),
               (QStringList{"HTMLファイル (*.htm *.html)", "すべてのファイル (*.*)"}));
 }
 
