@@ -4,7 +4,8 @@
 # bar: on the 10 MB corpus x_memcpy at most 1.5, ref_speedup at least 3), then
 # with warm pages, which leaves the page faults out (the stream's bar, into the
 # filter's reused buffer: x_memcpy at most 3); each scan path forced in turn.
-# Then the window's commands, and the filter as a process (bench/filter.sh).
+# Then the window's commands, the filter as a process (bench/filter.sh), and
+# the window program's start-up against a bare Qt window (bench/startup.sh).
 # Extra arguments go to both converter runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -24,3 +25,5 @@ echo "== the filter as a process: peak memory and time"
 bash "$root/bench/filter.sh"
 echo "== preview: one render by size (bounded), and the clipboard command on 10 MB with it off and on"
 "$root/build/release/bench/bench_preview"
+echo "== start-up to the first paint under Xvfb, against a bare QMainWindow (ratio at most 1.5)"
+bash "$root/bench/startup.sh"
