@@ -107,6 +107,47 @@ BENCHMARK(BM_Convert)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The syntax mode against the plain mode on the same text, both timed in the
+// same iterations: x_plain is the syntax mode's time over the plain mode's.
+// Args: corpus size in MB, and 0 for the default options or 1 for every flag.
+void BM_SyntaxMode(benchmark::State& state)
+{
+    const std::string& text = vintrel::bench::VbaCorpus(static_cast<std::size_t>(state.range(0)));
+    const TConvertOptions plain = Options(state.range(1) != 0);
+    TConvertOptions vba = plain;
+    vba.SyntaxColor = true;
+    if (vintrel::ConvertSourceToHtml(text, vba) != vintrel::reference::ConvertSourceToHtml(text, vba)) {
+        state.SkipWithError("fast and reference converters differ");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double syntaxTime = 0, plainTime = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            std::string html = vintrel::ConvertSourceToHtml(text, vba);
+            benchmark::DoNotOptimize(html.data());
+        }
+        const auto t1 = Clock::now();
+        {
+            std::string html = vintrel::ConvertSourceToHtml(text, plain);
+            benchmark::DoNotOptimize(html.data());
+        }
+        const auto t2 = Clock::now();
+        syntaxTime += Seconds(t1 - t0);
+        plainTime += Seconds(t2 - t1);
+        state.SetIterationTime(Seconds(t1 - t0));
+    }
+    state.counters["x_plain"] = syntaxTime / plainTime;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+BENCHMARK(BM_SyntaxMode)
+    ->ArgsProduct({{10}, {0, 1}})
+    ->ArgNames({"MB", "all_flags"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Takes what the stream writes into one buffer, over and over.
 class ReusedBuffer final : public vintrel::TFragmentSink {
 public:

@@ -1,8 +1,9 @@
 // The fast converter against the plain reference on whatever the fuzzer makes,
 // as a whole text and as a stream cut into pieces. The first byte chooses the
 // options: bits 0 to 2 the three flags, bits 3 to 7 how many of the following
-// bytes form TabSpace; the rest is the text. Where the pieces end follows from
-// every byte of the input, so that the fuzzer moves the cuts as it moves bytes.
+// bytes form TabSpace; the rest is the text, converted in the plain mode and in
+// the syntax mode alike. Where the pieces end follows from every byte of the
+// input, so that the fuzzer moves the cuts as it moves bytes.
 
 #include <algorithm>
 #include <cstdint>
@@ -47,27 +48,16 @@ std::vector<std::size_t> Cuts(const std::uint8_t* data, std::size_t size, std::s
     std::abort();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// The fast converter against the reference, whole and in pieces.
+void Check(std::string_view text, const vintrel::TConvertOptions& options, const std::vector<std::size_t>& cuts)
 {
-    if (size == 0)
-        return 0;
-    const auto* bytes = reinterpret_cast<const char*>(data);
-    const std::size_t tabLength = std::min<std::size_t>(data[0] >> 3, size - 1);
-    const vintrel::TConvertOptions options = {.CommentColor = (data[0] & 1) != 0,
-                                              .ColBold = (data[0] & 2) != 0,
-                                              .ColColor = (data[0] & 4) != 0,
-                                              .TabSpace = std::string(bytes + 1, tabLength)};
-    const std::string_view text(bytes + 1 + tabLength, size - 1 - tabLength);
-
     Outcome fast;
     try {
         fast.bytes = vintrel::ConvertSourceToHtml(text, options, kLimit);
         if (vintrel::FragmentSize(text, options, kLimit) != fast.bytes.size())
             Differ("FragmentSize is not the size of the fragment");
     } catch (const vintrel::EOutOfCapacity&) {
-        return 0;
+        return;
     } catch (const vintrel::EConvertError& e) {
         fast = {true, e.what()};
     }
@@ -83,7 +73,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Differ(fast.failed ? "only the fast one failed" : "only the reference failed");
     if (fast.bytes != slow.bytes)
         Differ(fast.failed ? "error messages" : "fragments");
-    if (vintrel::testing::Streamed(text, options, Cuts(data, size, text.size())) != fast)
+    if (vintrel::testing::Streamed(text, options, cuts) != fast)
         Differ("the stream in pieces and the whole text");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    const std::size_t tabLength = std::min<std::size_t>(data[0] >> 3, size - 1);
+    const vintrel::TConvertOptions plain = {.CommentColor = (data[0] & 1) != 0,
+                                            .ColBold = (data[0] & 2) != 0,
+                                            .ColColor = (data[0] & 4) != 0,
+                                            .TabSpace = std::string(bytes + 1, tabLength)};
+    const std::string_view text(bytes + 1 + tabLength, size - 1 - tabLength);
+    vintrel::TConvertOptions vba = plain;
+    vba.SyntaxColor = true;
+    // Every input in both modes: the syntax mode's state is richer, and the
+    // same bytes should reach it.
+    for (const bool syntax : {false, true})
+        Check(text, syntax ? vba : plain, Cuts(data, size, text.size()));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "convert/HtmlConverter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #endif
 
 #include "convert/ConverterKernel.h"
+#include "convert/SyntaxKernel.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -185,6 +187,50 @@ void Populate(std::string& out)
 #endif
 }
 
+// The syntax mode counts by writing into a sink that keeps only the size.
+class CountingSink final : public TFragmentSink {
+public:
+    explicit CountingSink(std::uint64_t limit) : limit_(limit) {}
+    void Write(std::string_view bytes) override
+    {
+        size += bytes.size();
+        if (size > limit_)
+            kernel::ThrowOutOfCapacity();
+    }
+    std::uint64_t size = 0;
+
+private:
+    std::uint64_t limit_;
+};
+
+std::size_t SyntaxFragmentSize(std::string_view text, const TConvertOptions& options, std::size_t limit)
+{
+    kernel::Layout layout(options);
+    kernel::State state;
+    kernel::SyntaxState syntax;
+    CountingSink sink(limit);
+    auto output = std::make_unique<kernel::Output>(sink);
+    kernel::SyntaxWrite(Active(), text, state, syntax, layout, *output);
+    kernel::SyntaxClose(Active(), state, syntax, layout, *output);
+    output->Flush(output->written);
+    return static_cast<std::size_t>(sink.size);
+}
+
+class LimitedStringSink final : public TFragmentSink {
+public:
+    LimitedStringSink(std::string& out, std::size_t limit) : out_(out), limit_(limit) {}
+    void Write(std::string_view bytes) override
+    {
+        if (bytes.size() > limit_ - out_.size())
+            kernel::ThrowOutOfCapacity();
+        out_.append(bytes);
+    }
+
+private:
+    std::string& out_;
+    std::size_t limit_;
+};
+
 class StringSink final : public TFragmentSink {
 public:
     explicit StringSink(std::string& out) : out_(out) {}
@@ -235,6 +281,8 @@ bool SelectScanPath(ScanPath path)
 
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, std::size_t limit)
 {
+    if (options.SyntaxColor)
+        return SyntaxFragmentSize(text, options, limit);
     kernel::Layout layout(options);
     kernel::State state;
     std::uint64_t size = 0;
@@ -244,6 +292,20 @@ std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, 
 
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options, std::size_t limit)
 {
+    if (options.SyntaxColor) {
+        // Counting first would cost the syntax mode as much again as writing:
+        // the fragment is written as it is counted instead, into room for the
+        // usual fragment's size (code comes out about 3.3 times as long), and
+        // refused once it passes the limit.
+        std::string out;
+        out.reserve(std::min<std::size_t>(limit, text.size() / 2 * 7 + 64));
+        Populate(out);
+        LimitedStringSink sink(out, limit);
+        THtmlStream stream(options, sink);
+        stream.Feed(text);
+        stream.Finish();
+        return out;
+    }
     const kernel::Kernel& path = Active();
     kernel::Layout layout(options);
     std::uint64_t size = 0;
@@ -264,11 +326,16 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
 }
 
 struct THtmlStream::Impl {
-    Impl(const TConvertOptions& options, TFragmentSink& sink) : path(Active()), layout(options), output(sink) {}
+    Impl(const TConvertOptions& options, TFragmentSink& sink)
+        : path(Active()), syntaxColor(options.SyntaxColor), layout(options), output(sink)
+    {
+    }
 
     const kernel::Kernel& path;
+    bool syntaxColor;
     kernel::Layout layout;
     kernel::State state;
+    kernel::SyntaxState syntax;
     kernel::Output output;
 };
 
@@ -281,12 +348,19 @@ THtmlStream::~THtmlStream() = default;
 
 void THtmlStream::Feed(std::string_view chunk)
 {
+    if (impl_->syntaxColor) {
+        kernel::SyntaxWrite(impl_->path, chunk, impl_->state, impl_->syntax, impl_->layout, impl_->output);
+        return;
+    }
     impl_->path.write(chunk, impl_->state, impl_->layout, impl_->output);
 }
 
 void THtmlStream::Finish()
 {
-    kernel::Close(impl_->state, impl_->layout, impl_->output);
+    if (impl_->syntaxColor)
+        kernel::SyntaxClose(impl_->path, impl_->state, impl_->syntax, impl_->layout, impl_->output);
+    else
+        kernel::Close(impl_->state, impl_->layout, impl_->output);
     impl_->output.written = impl_->output.Flush(impl_->output.written);
 }
 

@@ -15,6 +15,9 @@ struct TConvertOptions {
     bool ColBold = false;      // lines starting in column 1 in bold
     bool ColColor = false;     // lines starting in column 1 in dark blue
     std::string TabSpace = "2";  // "&nbsp;" per tab; parsed only when a tab is met
+    // Strings, Rem, continued comments and keywords as VBA knows them; off, the
+    // converter knows no language.
+    bool SyntaxColor = false;
 };
 
 // Larger fragments than this are refused unless the caller sets its own limit.
@@ -25,7 +28,8 @@ inline constexpr std::size_t kDefaultFragmentLimit = std::size_t{1} << 30;
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options,
                          std::size_t limit = kDefaultFragmentLimit);
 
-// Throws as FragmentSize does, before anything is allocated.
+// Throws as FragmentSize does: in the plain mode before anything is allocated,
+// in the syntax mode once what it has written passes limit.
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options,
                                 std::size_t limit = kDefaultFragmentLimit);
 

@@ -2,12 +2,201 @@
 
 #include <cstdint>
 
+#include "convert/VbaKeywords.h"
 #include "shared/IntegerSyntax.h"
 
 namespace vintrel::reference {
 
+namespace {
+
+// What a byte writes when it is only itself (or, for a tab, a run of blanks).
+std::string Escaped(char ch, const TConvertOptions& options)
+{
+    switch (ch) {
+    case ' ':
+        return "&nbsp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '&':
+        return "&amp;";
+    case '"':
+        return "&quot;";
+    case '\t': {
+        std::string blanks;
+        for (std::int32_t n = StrToInt(options.TabSpace); n > 0; --n)
+            blanks += "&nbsp;";
+        return blanks;
+    }
+    default:
+        return std::string(1, ch);
+    }
+}
+
+std::string ColumnOneClose(const TConvertOptions& options)
+{
+    return std::string(options.ColBold ? "</b>" : "") + (options.ColColor ? "</font>" : "");
+}
+
+bool IsWordByte(char ch)
+{
+    const auto byte = static_cast<unsigned char>(ch);
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
+           byte >= 0x80;
+}
+
+bool IsLeadByte(char ch)
+{
+    const auto byte = static_cast<unsigned char>(ch);
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsTrailByte(char ch)
+{
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+bool IsRem(std::string_view word)
+{
+    if (word.size() != 3)
+        return false;
+    std::string lower(word);
+    for (char& ch : lower)
+        if (ch >= 'A' && ch <= 'Z')
+            ch = static_cast<char>(ch - 'A' + 'a');
+    return lower == "rem";
+}
+
+// The syntax mode, one byte at a time, looking ahead to the end of each word.
+std::string ConvertVba(std::string_view text, const TConvertOptions& options)
+{
+    std::string output;
+    std::uint64_t linePosition = 0;
+    bool columnOneMark = false;
+    bool comment = false;  // also while CommentColor is off: it still hides strings and keywords
+    bool inString = false;
+    bool inBracket = false;
+    bool statementStart = true;
+    bool continuation = false;
+    const std::string green = "<font color=\"#006600\">";
+
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char ch = text[i];
+        ++linePosition;
+        if (linePosition == 1 && static_cast<unsigned char>(ch) > 0x20 && !columnOneMark) {
+            if (options.ColBold)
+                output += "<b>";
+            if (options.ColColor)
+                output += "<font color=\"#000099\">";
+            columnOneMark = true;
+        }
+        if (continuation && ch != '\n') {
+            continuation = false;
+            comment = true;
+            if (options.CommentColor)
+                output += green;
+        }
+        if (ch == '\r') {
+            const bool continues = comment && i >= 2 && text[i - 1] == '_' && text[i - 2] == ' ';
+            if (comment && options.CommentColor)
+                output += "</font>";
+            if (columnOneMark)
+                output += ColumnOneClose(options);
+            output += "<br>\r\n";
+            columnOneMark = comment = inString = inBracket = false;
+            statementStart = true;
+            continuation = continues;
+            ++i;
+            continue;
+        }
+        if (ch == '\n') {
+            linePosition = 0;
+            inString = inBracket = false;
+            statementStart = true;
+            ++i;
+            continue;
+        }
+        if (comment || inString) {
+            if (inString && ch == '"')
+                inString = false;
+            output += Escaped(ch, options);
+            ++i;
+            continue;
+        }
+        if (IsWordByte(ch)) {
+            std::size_t end = i;
+            bool trail = false;
+            while (end < text.size()) {
+                if (trail && IsTrailByte(text[end])) {
+                    trail = false;
+                    ++end;
+                    continue;
+                }
+                if (!IsWordByte(text[end]))
+                    break;
+                trail = IsLeadByte(text[end]);
+                ++end;
+            }
+            const std::string_view word = text.substr(i, end - i);
+            const bool name = (i > 0 && text[i - 1] == '.') || inBracket;
+            const bool remEnds = end == text.size() || text[end] == ' ' || text[end] == '\t' ||
+                                 text[end] == '\r' || text[end] == '\n';
+            if (!name && statementStart && IsRem(word) && remEnds) {
+                comment = true;
+                if (options.CommentColor)
+                    output += green;
+                output += word;
+            } else if (!name && IsVbaKeyword(word)) {
+                output += "<font color=\"#000099\">";
+                output += word;
+                output += "</font>";
+            } else {
+                output += word;
+            }
+            statementStart = false;
+            linePosition += end - i - 1;
+            i = end;
+            continue;
+        }
+        switch (ch) {
+        case '"':
+            inString = true;
+            break;
+        case '\'':
+            comment = true;
+            if (options.CommentColor)
+                output += green;
+            break;
+        case '[':
+            inBracket = true;
+            break;
+        case ']':
+            inBracket = false;
+            break;
+        default:
+            break;
+        }
+        if (ch != ' ' && ch != '\t')
+            statementStart = ch == ':';
+        output += Escaped(ch, options);
+        ++i;
+    }
+    if (comment && options.CommentColor)
+        output += "</font>";
+    if (columnOneMark)
+        output += ColumnOneClose(options);
+    return output;
+}
+
+}  // namespace
+
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options)
 {
+    if (options.SyntaxColor)
+        return ConvertVba(text, options);
     std::string output;
     std::uint64_t linePosition = 0;
     bool columnOneMark = false;

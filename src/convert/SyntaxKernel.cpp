@@ -1,0 +1,488 @@
+#include "convert/SyntaxKernel.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vintrel::kernel {
+
+namespace {
+
+enum Class : std::uint8_t {
+    kCopy,
+    kWordByte,
+    kLeadByte,  // a word byte that may lead a Shift-JIS character
+    kBlank,
+    kEntity,    // < > &
+    kQuote,
+    kApostrophe,
+    kCr,
+    kLf,
+    kTab,
+    kColon,
+    kOpenBracket,
+    kCloseBracket,
+};
+
+constexpr std::array<Class, 256> kClasses = [] {
+    std::array<Class, 256> classes{};
+    for (int b = 0; b < 256; ++b) {
+        const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        if (letter || (b >= '0' && b <= '9') || b == '_' || b >= 0x80)
+            classes[static_cast<std::size_t>(b)] = kWordByte;
+        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
+            classes[static_cast<std::size_t>(b)] = kLeadByte;
+    }
+    classes[' '] = kBlank;
+    classes['<'] = kEntity;
+    classes['>'] = kEntity;
+    classes['&'] = kEntity;
+    classes['"'] = kQuote;
+    classes['\''] = kApostrophe;
+    classes['\r'] = kCr;
+    classes['\n'] = kLf;
+    classes['\t'] = kTab;
+    classes[':'] = kColon;
+    classes['['] = kOpenBracket;
+    classes[']'] = kCloseBracket;
+    return classes;
+}();
+
+Class ClassOf(char c)
+{
+    return kClasses[static_cast<unsigned char>(c)];
+}
+
+bool IsWordClass(Class c)
+{
+    return c == kWordByte || c == kLeadByte;
+}
+
+// The second byte of a Shift-JIS character; below 0x40 it is none, and the
+// byte keeps its own meaning.
+bool IsTrailByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+bool IsRem(std::string_view word)
+{
+    return word.size() == 3 && (word[0] | 0x20) == 'r' && (word[1] | 0x20) == 'e' && (word[2] | 0x20) == 'm';
+}
+
+bool EndsRem(char next)
+{
+    return next == ' ' || next == '\t' || next == '\r' || next == '\n';
+}
+
+constexpr Piece kLineEndPiece(kLineEnd);
+constexpr Piece kGreenOpenPiece(kGreenOpen);
+constexpr Piece kFontClosePiece(kFontClose);
+constexpr Piece kBlueOpenPiece(kBlueOpen);
+
+template <std::size_t Capacity>
+inline char* Put(char* at, const Padded<Capacity>& piece)
+{
+    std::memcpy(at, &piece, Capacity);
+    return at + piece.size;
+}
+
+// Bytes of any length, the buffer handed on as often as they need.
+char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
+{
+    while (size > 0) {
+        at = output.Room(at);
+        std::size_t room = static_cast<std::size_t>(output.buffer + Output::kBuffer - at) - Output::kBlockOutput;
+        if (room == 0) {
+            at = output.Flush(at);
+            room = Output::kBuffer - Output::kBlockOutput;
+        }
+        const std::size_t n = size < room ? size : room;
+        std::memcpy(at, from, n);
+        at += n;
+        from += n;
+        size -= n;
+    }
+    return output.Room(at);
+}
+
+// The state lives in the writer's own copies while a chunk is written, so that
+// the output's stores (through char*, which may alias anything) do not make
+// the compiler read it back from memory after every byte.
+class Writer {
+public:
+    Writer(const Kernel& plain, State& state, SyntaxState& syntax, Layout& layout, Output& output)
+        : plain_(plain), state_(state), syntax_(syntax), s_(state), x_(syntax), layout_(layout), output_(output),
+          at_(output.Room(output.written))
+    {
+    }
+    ~Writer()
+    {
+        output_.written = at_;
+        state_ = s_;
+        syntax_ = x_;
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Chunk(std::string_view chunk)
+    {
+        p_ = chunk.data();
+        n_ = chunk.size();
+        std::size_t i = 0;
+        if (x_.wordSize != 0 || x_.longWord) {
+            if (x_.trailNext || IsWordClass(ClassOf(p_[0])))
+                i = Word(0);
+            else if (x_.longWord)
+                EndLongWord();
+            else
+                EndHeldWord(true, p_[0]);
+        }
+        while (i < n_)
+            i = Step(i);
+        if (n_ >= 2) {
+            x_.beforeLast = p_[n_ - 2];
+            x_.last = p_[n_ - 1];
+        } else {
+            x_.beforeLast = x_.last;
+            x_.last = p_[0];
+        }
+    }
+
+    void Close()
+    {
+        if (x_.wordSize != 0)
+            EndHeldWord(false, '\0');
+        x_.longWord = false;
+        at_ = output_.Room(at_);
+        CloseLine();
+    }
+
+private:
+    // The byte k places before p_[i], also from an earlier chunk.
+    char Before(std::size_t i, std::size_t k) const
+    {
+        if (i >= k)
+            return p_[i - k];
+        return k - i == 1 ? x_.last : x_.beforeLast;
+    }
+
+    void OpenComment()
+    {
+        s_.comment = true;
+        if (layout_.CommentColor())
+            at_ = Put(at_, kGreenOpenPiece);
+    }
+
+    // Innermost first: the comment, then the column-1 tags in their own order.
+    void CloseLine()
+    {
+        if (s_.comment && layout_.CommentColor())
+            at_ = Put(at_, kFontClosePiece);
+        if (s_.columnOne)
+            at_ = Put(at_, layout_.columnOneClose);
+        s_.comment = false;
+        s_.columnOne = false;
+    }
+
+    void Tab()
+    {
+        layout_.TabBytes();
+        at_ = layout_.ShortTab() ? Put(at_, layout_.tab) : PutTab(at_, layout_, output_);
+    }
+
+    // A byte inside a string or a comment, or one that is only itself.
+    void Content(char c, Class cls)
+    {
+        if (cls == kTab)
+            Tab();
+        else if (cls == kApostrophe)
+            *at_++ = '\'';
+        else
+            at_ = Put(at_, kExpansion[static_cast<unsigned char>(c)]);
+    }
+
+    // What the first byte of a line, or of the line after a continued comment,
+    // opens before its own output.
+    void LineStart(char c, Class cls)
+    {
+        if (s_.lineStart) {
+            s_.lineStart = false;
+            if (IsLineStartByte(c) && !s_.columnOne) {
+                at_ = Put(at_, layout_.columnOneOpen);
+                s_.columnOne = true;
+            }
+        }
+        if (x_.continuation && cls != kLf) {
+            x_.continuation = false;
+            OpenComment();
+        }
+    }
+
+    std::size_t Step(std::size_t i)
+    {
+        at_ = output_.Room(at_);
+        const char c = p_[i];
+        const Class cls = ClassOf(c);
+        if (__builtin_expect(s_.lineStart || x_.continuation, 0))
+            LineStart(c, cls);
+        switch (cls) {
+        case kCr: {
+            const bool continues = s_.comment && Before(i, 1) == '_' && Before(i, 2) == ' ';
+            CloseLine();
+            at_ = Put(at_, kLineEndPiece);
+            x_.inString = false;
+            x_.inBracket = false;
+            x_.statementStart = true;
+            x_.continuation = continues;
+            return i + 1;
+        }
+        case kLf:
+            s_.lineStart = true;
+            x_.inString = false;
+            x_.inBracket = false;
+            x_.statementStart = true;
+            return i + 1;
+        default:
+            break;
+        }
+        if (s_.comment || x_.inString) {
+            if (cls == kQuote && !s_.comment) {
+                x_.inString = false;  // a doubled quote opens the string again at once
+                Content(c, cls);
+                return i + 1;
+            }
+            return Inside(i);
+        }
+        switch (cls) {
+        case kWordByte:
+        case kLeadByte:
+            x_.wordIsName = Before(i, 1) == '.' || x_.inBracket;
+            x_.wordAtStatementStart = x_.statementStart;
+            return Word(i);
+        case kBlank:
+            // Indentation, mostly: the whole run at once.
+            do
+                at_ = Put(at_, kExpansion[' ']);
+            while (++i < n_ && p_[i] == ' ' && i % 64 != 0);
+            return i;
+        case kTab:
+            Content(c, cls);
+            return i + 1;
+        case kQuote:
+            x_.inString = true;
+            break;
+        case kApostrophe:
+            OpenComment();
+            break;
+        case kOpenBracket:
+            x_.inBracket = true;
+            break;
+        case kCloseBracket:
+            x_.inBracket = false;
+            break;
+        case kCopy:
+            // Punctuation, mostly, and often more than one in a row.
+            x_.statementStart = false;
+            do
+                *at_++ = p_[i];
+            while (++i < n_ && ClassOf(p_[i]) == kCopy && i % 64 != 0);
+            return i;
+        default:
+            break;
+        }
+        x_.statementStart = cls == kColon;
+        Content(c, cls);
+        return i + 1;
+    }
+
+    // The rest of a comment's or a string's run from p_[i], up to the next byte
+    // that may end it. Inside, only the plain mode's pieces are written, so a
+    // run of some length goes to the plain mode's vector scan, with the
+    // comment mark set so that an apostrophe in it opens nothing.
+    std::size_t Inside(std::size_t i)
+    {
+        std::size_t end = i;
+        if (s_.comment) {
+            while (end < n_ && p_[end] != '\r' && p_[end] != '\n')
+                ++end;
+        } else {
+            while (end < n_ && p_[end] != '\r' && p_[end] != '\n' && p_[end] != '"')
+                ++end;
+        }
+        if (end - i < 16) {
+            for (; i < end; ++i) {
+                at_ = output_.Room(at_);
+                Content(p_[i], ClassOf(p_[i]));
+            }
+            return end;
+        }
+        const bool comment = s_.comment;
+        s_.comment = true;
+        output_.written = at_;
+        plain_.write({p_ + i, end - i}, s_, layout_, output_);
+        at_ = output_.Room(output_.written);
+        s_.comment = comment;
+        return end;
+    }
+
+    // The word from p_[i] (or the one held back, continued at i == 0) up to its
+    // end or the chunk's; returns where the scan goes on.
+    std::size_t Word(std::size_t i)
+    {
+        std::size_t j = i;
+        bool trail = x_.trailNext;
+        if (!trail)
+            j = AsciiWordEnd(j);
+        while (j < n_) {
+            if (trail && IsTrailByte(p_[j])) {
+                trail = false;
+                ++j;
+                continue;
+            }
+            const Class cls = ClassOf(p_[j]);
+            if (!IsWordClass(cls))
+                break;
+            trail = cls == kLeadByte;
+            ++j;
+        }
+        x_.trailNext = trail;
+        const std::size_t size = j - i;
+        if (j == n_) {
+            Hold(i, size);  // the next chunk may go on with it
+            return j;
+        }
+        if (x_.longWord) {
+            at_ = PutBytes(at_, p_ + i, size, output_);
+            EndLongWord();
+        } else if (x_.wordSize == 0) {
+            EndWord(p_ + i, size, i + 16 <= n_, true, p_[j]);
+        } else if (x_.wordSize + size > kLongestVbaKeyword) {
+            at_ = PutBytes(at_, x_.word, x_.wordSize, output_);
+            at_ = PutBytes(at_, p_ + i, size, output_);
+            x_.wordSize = 0;
+            EndLongWord();
+        } else {
+            std::memcpy(x_.word + x_.wordSize, p_ + i, size);
+            x_.wordSize = static_cast<std::uint8_t>(x_.wordSize + size);
+            EndHeldWord(true, p_[j]);
+        }
+        return j;
+    }
+
+    // How far from j a run of ASCII word bytes goes, 16 bytes at a time; the
+    // byte-wise scan goes on from there (also at a double-byte character).
+    std::size_t AsciiWordEnd(std::size_t j) const
+    {
+#if defined(__SSE2__)
+        while (j + 16 <= n_) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + j));
+            // Letters of both cases as lower case, then each range by a signed
+            // compare after moving its start to -128.
+            const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+            const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(-128 - 'a'))),
+                                                  _mm_set1_epi8(static_cast<char>(-128 + 26)));
+            const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - '0'))),
+                                                 _mm_set1_epi8(static_cast<char>(-128 + 10)));
+            const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));
+            const auto word = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), underscore)));
+            if (word != 0xFFFF)
+                return j + static_cast<std::size_t>(std::countr_one(word));
+            j += 16;
+        }
+#endif
+        return j;
+    }
+
+    void Hold(std::size_t i, std::size_t size)
+    {
+        if (x_.longWord) {
+            at_ = PutBytes(at_, p_ + i, size, output_);
+        } else if (x_.wordSize + size <= kLongestVbaKeyword) {
+            std::memcpy(x_.word + x_.wordSize, p_ + i, size);
+            x_.wordSize = static_cast<std::uint8_t>(x_.wordSize + size);
+        } else {
+            at_ = PutBytes(at_, x_.word, x_.wordSize, output_);
+            at_ = PutBytes(at_, p_ + i, size, output_);
+            x_.wordSize = 0;
+            x_.longWord = true;
+        }
+    }
+
+    void EndLongWord()
+    {
+        x_.longWord = false;
+        x_.trailNext = false;
+        x_.statementStart = false;
+    }
+
+    void EndHeldWord(bool hasNext, char next)
+    {
+        const std::size_t size = x_.wordSize;
+        x_.wordSize = 0;
+        EndWord(x_.word, size, true, hasNext, next);
+    }
+
+    // readable: 16 bytes may be read from word.
+    void EndWord(const char* word, std::size_t size, bool readable, bool hasNext, char next)
+    {
+        x_.trailNext = false;
+        x_.statementStart = false;
+        if (!x_.wordIsName && size <= kLongestVbaKeyword) {
+            if (x_.wordAtStatementStart && IsRem({word, size}) && (!hasNext || EndsRem(next))) {
+                OpenComment();
+            } else if (readable ? IsVbaKeywordAt(word, size) : IsVbaKeyword({word, size})) {
+                at_ = Put(at_, kBlueOpenPiece);
+                PutWord(word, size, readable);
+                at_ = Put(at_, kFontClosePiece);
+                return;
+            }
+        }
+        PutWord(word, size, readable);
+    }
+
+    void PutWord(const char* word, std::size_t size, bool readable)
+    {
+        if (readable && size <= 16) {
+            std::memcpy(at_, word, 16);
+            at_ += size;
+        } else {
+            at_ = PutBytes(at_, word, size, output_);
+        }
+    }
+
+    const Kernel& plain_;
+    State& state_;
+    SyntaxState& syntax_;
+    State s_;
+    SyntaxState x_;
+    Layout& layout_;
+    Output& output_;
+    char* at_;
+    const char* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+}  // namespace
+
+void SyntaxWrite(const Kernel& plain, std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout,
+                 Output& output)
+{
+    if (chunk.empty())
+        return;
+    Writer(plain, state, syntax, layout, output).Chunk(chunk);
+}
+
+void SyntaxClose(const Kernel& plain, State& state, SyntaxState& syntax, Layout& layout, Output& output)
+{
+    Writer(plain, state, syntax, layout, output).Close();
+    state.lineStart = false;
+}
+
+}  // namespace vintrel::kernel
