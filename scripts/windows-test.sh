@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-compiles the toolkit-free core, vintrel-convert and the core's unit
-# tests for 64-bit Windows with mingw-w64, and runs the tests under wine64.
+# tests for 64-bit Windows with mingw-w64, and runs the tests under wine64;
+# the window program's sources are compiled for Windows without being built.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/mingw"
@@ -11,6 +12,20 @@ cmake -S "$root" -B "$build" \
     -DVINTREL_BUILD_GUI=OFF -DVINTREL_BUILD_BENCH=OFF -DVINTREL_BUILD_FUZZ=OFF \
     -DVINTREL_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+
+# Qt for Windows cannot be had here, so the window program is not built for
+# Windows; its sources are still compiled there (syntax only) against the Qt
+# headers at hand, with the Windows compiler deciding Q_OS_WIN. A POSIX call
+# outside the POSIX platform file stops the run here.
+# As system headers: they were not written for this compiler, and say so.
+mapfile -t qt_includes < <(pkg-config --cflags-only-I Qt6Widgets | tr ' ' '\n' | sed -n 's/^-I/-isystem/p')
+mapfile -t window_sources < <(cd "$root" && find src -name '*.cpp' ! -path 'src/convert/*' ! -path 'src/cli/*' \
+    ! -name '*Posix.cpp' | sort)
+echo "windows-test: the window program's sources, compiled for Windows"
+(cd "$root" && printf '%s\0' "${window_sources[@]}" |
+    xargs -0 -n 1 -P "$(nproc)" x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only \
+        -Wall -Wextra -Wpedantic -Wconversion -Wshadow \
+        -Isrc -I"$build/src/generated" "${qt_includes[@]}")
 
 # wine keeps its own Windows installation per prefix; a private one in the
 # build folder leaves the user's alone and is made once.
