@@ -38,7 +38,9 @@ QString FollowLinks(const QString& path)
     QString current = QFileInfo(path).absoluteFilePath();
     for (int hops = 0; hops <= kMaxLinkHops; ++hops) {
         const QFileInfo info(current);
-        if (!info.isSymLink())
+        // Not isSymLink: that counts a Windows shortcut too, which is a file
+        // of its own that the system never follows.
+        if (!info.isSymbolicLink())
             return current;
         current = info.symLinkTarget();
     }
