@@ -38,6 +38,7 @@ public:
     bool ColBoldChecked() override { return host_.ColBoldChecked(); }
     bool ColColorChecked() override { return host_.ColColorChecked(); }
     std::string TabSpaceLine() override { return host_.TabSpaceLine(); }
+    bool SyntaxColorChecked() override { return host_.SyntaxColorChecked(); }
     bool StripHeaderChecked() override { return host_.StripHeaderChecked(); }
     bool ExecuteOpenDialog(std::string& path) override
     {

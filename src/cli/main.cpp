@@ -27,7 +27,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--strip-header] [FILE]\n"
+    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [FILE]\n"
     "\n"
     "FILE (省略時または \"-\" のときは標準入力) のバイト列をそのまま HTML 断片に変換し、\n"
     "標準出力に書き出します。\n"
@@ -36,6 +36,7 @@ constexpr std::string_view kUsage =
     "  --col-bold          1 桁目から始まる行を太字にする\n"
     "  --col-color         1 桁目から始まる行を色分けする\n"
     "  --tab-space TEXT    タブ 1 つを &nbsp; いくつにするか (既定値 2)\n"
+    "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
     "                      (入力を最後まで読んでから変換する)\n"
     "  --help              この説明を表示する\n"
@@ -116,6 +117,8 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.options.ColBold = true;
             } else if (arg == "--col-color"sv) {
                 invocation.options.ColColor = true;
+            } else if (arg == "--vba"sv) {
+                invocation.options.SyntaxColor = true;
             } else if (arg == "--strip-header"sv) {
                 invocation.stripHeader = true;
             } else if (arg == "--tab-space"sv) {

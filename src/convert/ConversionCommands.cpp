@@ -17,6 +17,7 @@ TConvertOptions OptionsOf(IConversionHost& host)
     options.ColBold = host.ColBoldChecked();
     options.ColColor = host.ColColorChecked();
     options.TabSpace = host.TabSpaceLine();
+    options.SyntaxColor = host.SyntaxColorChecked();
     return options;
 }
 

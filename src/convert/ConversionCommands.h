@@ -41,6 +41,7 @@ public:
     virtual bool ColBoldChecked() = 0;
     virtual bool ColColorChecked() = 0;
     virtual std::string TabSpaceLine() = 0;
+    virtual bool SyntaxColorChecked() = 0;
     // Whether a file loses its export header before it enters the area.
     virtual bool StripHeaderChecked() = 0;
 

@@ -258,6 +258,11 @@ bool TQtConversionHost::ColColorChecked()
     return window_.chkColColor->isChecked();
 }
 
+bool TQtConversionHost::SyntaxColorChecked()
+{
+    return window_.mnuSyntaxColor->isChecked();
+}
+
 bool TQtConversionHost::StripHeaderChecked()
 {
     return window_.mnuStripHeader->isChecked();

@@ -33,6 +33,7 @@ public:
     bool CommentColorChecked() override;
     bool ColBoldChecked() override;
     bool ColColorChecked() override;
+    bool SyntaxColorChecked() override;
     bool StripHeaderChecked() override;
     std::string TabSpaceLine() override;
     bool ExecuteOpenDialog(std::string& path) override;

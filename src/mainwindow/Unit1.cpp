@@ -297,8 +297,10 @@ void TfrmMain::BuildMenu()
         item->setCheckable(true);
     mnuCommentColor->setChecked(true);
     N3 = makeSeparator(mnuOptions, "N3");
+    mnuSyntaxColor = makeAction(mnuOptions, "mnuSyntaxColor", QStringLiteral("VBA の構文で色分け(&V)"));
     mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", QStringLiteral("エクスポート ヘッダを除く(&H)"));
-    mnuStripHeader->setCheckable(true);
+    for (QAction* item : {mnuSyntaxColor, mnuStripHeader})
+        item->setCheckable(true);
     mnuStripHeader->setChecked(true);
     N4 = makeSeparator(mnuOptions, "N4");
     mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", QStringLiteral("書式付きでもコピー(&R)"));
@@ -401,6 +403,8 @@ void TfrmMain::ConnectHandlers()
     connect(mnuPreview, &QAction::triggered, this, guardedMenuItem(mnuPreview, &TfrmMain::mnuPreviewClick));
     connect(mnuCopyFormatted, &QAction::triggered, this,
             guardedMenuItem(mnuCopyFormatted, &TfrmMain::mnuCopyFormattedClick));
+    connect(mnuSyntaxColor, &QAction::triggered, this,
+            guardedMenuItem(mnuSyntaxColor, &TfrmMain::mnuSyntaxColorClick));
     connect(mnuStripHeader, &QAction::triggered, this,
             guardedMenuItem(mnuStripHeader, &TfrmMain::mnuStripHeaderClick));
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { previewWidth_ = htmPreview->width(); });
@@ -683,6 +687,11 @@ void TfrmMain::mnuPreviewClick(QObject*)
 void TfrmMain::mnuCopyFormattedClick(QObject*)
 {
     mnuCopyFormatted->setChecked(!mnuCopyFormatted->isChecked());
+}
+
+void TfrmMain::mnuSyntaxColorClick(QObject*)
+{
+    mnuSyntaxColor->setChecked(!mnuSyntaxColor->isChecked());
 }
 
 void TfrmMain::mnuStripHeaderClick(QObject*)

@@ -84,6 +84,7 @@ public:
     QAction* mnuPreview = nullptr;
     QAction* N3 = nullptr;
     QAction* mnuCopyFormatted = nullptr;
+    QAction* mnuSyntaxColor = nullptr;
     QAction* mnuStripHeader = nullptr;
     QAction* N4 = nullptr;
 
@@ -104,6 +105,7 @@ public:
     void cmdConvertFileClick(QObject* Sender);
     void mnuPreviewClick(QObject* Sender);
     void mnuCopyFormattedClick(QObject* Sender);
+    void mnuSyntaxColorClick(QObject* Sender);
     void mnuStripHeaderClick(QObject* Sender);
 
     // The wrap mode: the check mark of mnuReturnRight shown through the area's

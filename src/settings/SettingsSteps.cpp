@@ -121,7 +121,7 @@ QString PitchWord(TFontPitch pitch)
 }
 
 // Every stored value, in the order the load handles them.
-constexpr std::array<TStoredValue, 23> kStoredValues = {{
+constexpr std::array<TStoredValue, 24> kStoredValues = {{
     {.section = "Startup", .name = "Left", .form = TForm::Integer, .defaultNumber = kFirstStartLeft,
      .savedAt = 0, .outerEdge = &TStoredRect::left,
      .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).left(); }},
@@ -223,8 +223,12 @@ constexpr std::array<TStoredValue, 23> kStoredValues = {{
              w.ApplyPreview();
          },
      .take = [](const TfrmMain& w) -> TValue { return w.mnuPreview->isChecked(); }},
-    {.section = "Setting", .name = "StripHeader", .form = TForm::OnOff, .defaultNumber = 1,
+    {.section = "Setting", .name = "SyntaxColor", .form = TForm::OnOff, .defaultNumber = 0,
      .savedAt = 22,
+     .apply = [](TfrmMain& w, const TValue& v) { w.mnuSyntaxColor->setChecked(On(v)); },
+     .take = [](const TfrmMain& w) -> TValue { return w.mnuSyntaxColor->isChecked(); }},
+    {.section = "Setting", .name = "StripHeader", .form = TForm::OnOff, .defaultNumber = 1,
+     .savedAt = 23,
      .apply = [](TfrmMain& w, const TValue& v) { w.mnuStripHeader->setChecked(On(v)); },
      .take = [](const TfrmMain& w) -> TValue { return w.mnuStripHeader->isChecked(); }},
 }};

@@ -162,6 +162,10 @@ TEST_F(ConvertFilter, OptionsAndStdinToExactBytes)
         {{"--col-bold", "--col-color", "--tab-space", "0"},
          "<b><font color=\"#000099\">Sub&nbsp;A()</b></font><br>\r\nx&nbsp;=&nbsp;&quot;s&quot;&nbsp;"
          "<font color=\"#006600\">'&nbsp;c</font><br>\r\n<b><font color=\"#000099\">End&nbsp;Sub</b></font>"},
+        {{"--vba", "--col-bold"},
+         "<b><font color=\"#000099\">Sub</font>&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x&nbsp;=&nbsp;&quot;s&quot;&nbsp;"
+         "<font color=\"#006600\">'&nbsp;c</font><br>\r\n<b><font color=\"#000099\">End</font>&nbsp;"
+         "<font color=\"#000099\">Sub</font></b>"},
         {{"--tab-space", "  $3"},
          "Sub&nbsp;A()<br>\r\n&nbsp;&nbsp;&nbsp;x&nbsp;=&nbsp;&quot;s&quot;&nbsp;<font color=\"#006600\">'&nbsp;c"
          "</font><br>\r\nEnd&nbsp;Sub"},
@@ -236,6 +240,7 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
     const std::vector<Case> cases = {
         {{"--col-bold", "--col-color", "--tab-space", "3"}, withTab, vintrel::ConvertSourceToHtml(withTab, bold), ""},
         {{"--tab-space", "100000"}, "\t\t", wideTabs, ""},
+        {{"--vba"}, text, vintrel::ConvertSourceToHtml(text, {.SyntaxColor = true}), ""},
         {{"--tab-space", "abc"}, text, vintrel::ConvertSourceToHtml(text, {.TabSpace = "abc"}), ""},
         {{"--tab-space", "abc"}, withTab, "", "'abc' は数値ではありません\n"},
     };
@@ -343,7 +348,7 @@ TEST_F(ConvertFilter, HelpAndVersion)
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [--strip-header] [FILE]\n", 0), 0u);
+                             "[--tab-space TEXT] [--vba] [--strip-header] [FILE]\n", 0), 0u);
     EXPECT_EQ(help.err, "");
 
     const Result version = Run({"--version"});

@@ -28,6 +28,7 @@ public:
     bool colColor = false;
     std::string tabSpace = "2";
     bool stripHeader = false;
+    bool syntaxColor = false;
     std::optional<std::string> dialogChoice;
 
     std::vector<std::string> log;
@@ -89,6 +90,7 @@ public:
         log.push_back("tab-space");
         return tabSpace;
     }
+    bool SyntaxColorChecked() override { return syntaxColor; }
     bool StripHeaderChecked() override { return stripHeader; }
     bool ExecuteOpenDialog(std::string& path) override
     {
@@ -235,6 +237,19 @@ TEST(FileCommand, ExportHeaderGoesOnlyWhenAskedAndBeforeTheArea)
         ConvertChosenFile(host, "/tmp/m.bas");
         const std::string header = strip ? "" : "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;M&quot;<br>\r\n";
         EXPECT_EQ(host.output, header + "Sub&nbsp;A()<br>\r\n\r\n");
+    }
+}
+
+TEST(ClipboardCommand, SyntaxModeOnlyWhileItsOptionIsChecked)
+{
+    for (const bool syntax : {false, true}) {
+        SCOPED_TRACE(syntax);
+        FakeHost host;
+        host.clipboard = "s = \"'\"";
+        host.syntaxColor = syntax;
+        ConvertClipboard(host);
+        const std::string comment = syntax ? "'" : "<font color=\"#006600\">'";
+        EXPECT_EQ(host.output, "s&nbsp;=&nbsp;&quot;" + comment + "&quot;" + (syntax ? "" : "</font>") + "\r\n");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ struct Case {
     std::string expected;
     TConvertOptions options = Vba();
 };
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 void ExpectEverywhere(const std::string& input, const TConvertOptions& options, const Outcome& expected)
 {

@@ -56,6 +56,25 @@ TEST_F(CodeOptionsTest, FileCommandDropsTheExportHeaderWhileItsItemIsChecked)
     EXPECT_TRUE(window->mnuStripHeader->isChecked());
 }
 
+TEST_F(CodeOptionsTest, SyntaxItemColoursKeywordsAndStringsOfTheNextConversion)
+{
+    const QString code = QStringLiteral("If s = \"'\" Then\r\n");
+    ASSERT_FALSE(window->mnuSyntaxColor->isChecked());
+    ConvertClipboard(code);
+    const std::string plain = Area();
+
+    window->mnuSyntaxColor->trigger();
+    EXPECT_TRUE(window->mnuSyntaxColor->isChecked());
+    ConvertClipboard(code);
+    const std::string keyword = "<font color=\"#000099\">";
+    EXPECT_EQ(Area(), keyword + "If</font>&nbsp;s&nbsp;=&nbsp;&quot;'&quot;&nbsp;" + keyword + "Then</font><br>\r\n\r\n");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Area());
+
+    window->mnuSyntaxColor->trigger();
+    ConvertClipboard(code);
+    EXPECT_EQ(Area(), plain);
+}
+
 TEST_F(CodeOptionsTest, ClipboardCommandKeepsWhatLooksLikeAHeader)
 {
     ASSERT_TRUE(window->mnuStripHeader->isChecked());

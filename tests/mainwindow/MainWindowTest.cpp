@@ -126,7 +126,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
               (QStringList{"フォント(&F)...", "-", "右端で折り返す(&W)", "プレビュー(&P)"}));
     EXPECT_EQ(captions(window->mnuOptions),
               (QStringList{"コメントに色を付ける(&C)", "１列目から始まる行を太字にする(&B)",
-                           "１列目から始まる行に色を付ける(&I)", "-", "エクスポート ヘッダを除く(&H)", "-",
+                           "１列目から始まる行に色を付ける(&I)", "-", "VBA の構文で色分け(&V)",
+                           "エクスポート ヘッダを除く(&H)", "-",
                            "書式付きでもコピー(&R)"}));
     EXPECT_EQ(window->mnuHelp->menu(), nullptr);
     EXPECT_TRUE(window->mnuCommentColor->isChecked());
@@ -135,6 +136,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     EXPECT_FALSE(window->mnuReturnRight->isChecked());
     EXPECT_FALSE(window->mnuPreview->isChecked());
     EXPECT_TRUE(window->mnuCopyFormatted->isChecked());
+    EXPECT_FALSE(window->mnuSyntaxColor->isChecked());
     EXPECT_TRUE(window->mnuStripHeader->isChecked());
     for (QMenu* menu : {window->mnuFile, window->mnuShow, window->mnuOptions}) {
         QString letters;

@@ -82,6 +82,7 @@ const std::map<QString, QString> kFirstExit = {
     {"Setting/FontStrikeOut", "0"},
     {"Setting/CopyFormatted", "1"},   {"Setting/PreviewWidth", "300"},
     {"Setting/Preview", "0"},         {"Setting/StripHeader", "1"},
+    {"Setting/SyntaxColor", "0"},
 };
 
 // A first exit's values with the window at the outer rectangle 30, 40, 500 × 300.
@@ -241,6 +242,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     W().mnuCopyFormatted->trigger();
     W().mnuPreview->trigger();
     W().mnuStripHeader->trigger();
+    W().mnuSyntaxColor->trigger();
     W().Splitter1->setSizes({W().Splitter1->width() - 220, 220});
     EXPECT_EQ(Exit(), Texts{});
 
@@ -257,6 +259,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
         {"Setting/FontStrikeOut", "1"},
         {"Setting/CopyFormatted", "0"},   {"Setting/PreviewWidth", "220"},
         {"Setting/Preview", "1"},         {"Setting/StripHeader", "0"},
+        {"Setting/SyntaxColor", "1"},
     };
     EXPECT_EQ(Stored(), exited);
 
@@ -270,6 +273,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     EXPECT_TRUE(W().htmPreview->isVisible());
     EXPECT_EQ(W().htmPreview->width(), 220);
     EXPECT_FALSE(W().mnuStripHeader->isChecked());
+    EXPECT_TRUE(W().mnuSyntaxColor->isChecked());
     // The pitch is never read: the font keeps its designed one, and the load
     // records that.
     TOutputFont expected = font;
@@ -409,6 +413,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CopyFormattedZero", "[Setting]\nCopyFormatted=0\n", CopyFormatted(false)},
         ReadCase{"CopyFormatted256", "[Setting]\nCopyFormatted=256\n", CopyFormatted(false)},
         ReadCase{"CopyFormattedNoNumber", "[Setting]\nCopyFormatted=off\n", CopyFormatted(true)},
+        ReadCase{"SyntaxColorTwo", "[Setting]\nSyntaxColor=2\n", ItemChecked(&TfrmMain::mnuSyntaxColor, true)},
+        ReadCase{"SyntaxColor256", "[Setting]\nSyntaxColor=256\n", ItemChecked(&TfrmMain::mnuSyntaxColor, false)},
+        ReadCase{"SyntaxColorNoNumber", "[Setting]\nSyntaxColor=on\n", ItemChecked(&TfrmMain::mnuSyntaxColor, false)},
         ReadCase{"StripHeaderZero", "[Setting]\nStripHeader=0\n", ItemChecked(&TfrmMain::mnuStripHeader, false)},
         ReadCase{"StripHeaderNoNumber", "[Setting]\nStripHeader=no\n", ItemChecked(&TfrmMain::mnuStripHeader, true)},
         ReadCase{"StripHeaderAbsent", "[Setting]\nColBold=1\n", ItemChecked(&TfrmMain::mnuStripHeader, true)},
