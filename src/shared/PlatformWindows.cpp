@@ -112,9 +112,15 @@ TFileFacts InspectFile(const std::filesystem::path& path)
     // Only the attributes are read: a device opened for more may act on it.
     const THandle file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    facts.exists = file.valid();
-    if (!facts.exists)
+    if (!file.valid()) {
+        // Something this user may not even look at is there all the same, and
+        // is no file to save over.
+        const DWORD error = GetLastError();
+        facts.exists = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND &&
+                       error != ERROR_INVALID_NAME;
         return facts;
+    }
+    facts.exists = true;
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = GetFileInformationByHandle(file.get(), &info) != 0;
     facts.regular = known && IsDiskFile(file.get(), info.dwFileAttributes);
