@@ -11,7 +11,10 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextOption>
+#include <QTimer>
 #include <QWindow>
+
+#include <chrono>
 
 #include "shared/DesignedFonts.h"
 #include "shared/Keys.h"
@@ -52,6 +55,19 @@ bool IsEnterOrEsc(const QKeyEvent* key)
 }
 
 }  // namespace
+
+bool FrameIsBeingBuilt(const QMargins& frame)
+{
+    return frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
+}
+
+QPoint CentredFramePosition(const QRect& area, QSize inside, const QMargins& frame, QSize guess)
+{
+    const bool told = !frame.isNull() && !FrameIsBeingBuilt(frame);
+    const QSize outer =
+        inside + (told ? QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) : guess);
+    return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
+}
 
 TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
 {
@@ -123,6 +139,7 @@ void TfdlgHelp::showEvent(QShowEvent* event)
     if (screen == nullptr)
         return;
     centreOn_ = screen->geometry();
+    rechecks_ = 0;
     // Before its first mapping the window system has not told the frame yet; the
     // active window's frame is the best guess for it.
     frameGuess_ = active != nullptr ? active->frameGeometry().size() - active->geometry().size() : QSize();
@@ -148,8 +165,10 @@ bool TfdlgHelp::event(QEvent* event)
     } else if (!centreOn_.isNull() && isVisible()) {
         Centre();
         // The frame arrives before the activation; from then on the place is
-        // the user's, also where no frame ever comes.
-        if (event->type() == QEvent::WindowActivate)
+        // the user's, also where no frame ever comes. A frame still being
+        // built is on its way: its real size decides the place.
+        if (event->type() == QEvent::WindowActivate && !centreOn_.isNull() &&
+            !FrameIsBeingBuilt(windowHandle()->frameMargins()))
             centreOn_ = QRect();
     }
     return handled;
@@ -163,15 +182,36 @@ void TfdlgHelp::Centre()
     if (handle == nullptr)
         return;
     const QMargins margins = handle->frameMargins();
-    const bool framed = !margins.isNull();
-    const QSize outer = size() + (framed ? QSize(margins.left() + margins.right(), margins.top() + margins.bottom())
-                                         : frameGuess_);
-    const QPoint target(centreOn_.x() + (centreOn_.width() - outer.width()) / 2,
-                        centreOn_.y() + (centreOn_.height() - outer.height()) / 2);
-    if (handle->framePosition() != target)
+    const QPoint target = CentredFramePosition(centreOn_, size(), margins, frameGuess_);
+    if (FrameIsBeingBuilt(margins)) {
+        // The window is told of the finished frame without an event of its own.
         handle->setFramePosition(target);
-    else if (framed)
+        CentreAgainSoon();
+    } else if (handle->framePosition() != target) {
+        handle->setFramePosition(target);
+    } else if (!margins.isNull()) {
         centreOn_ = QRect();
+    }
+}
+
+void TfdlgHelp::CentreAgainSoon()
+{
+    // Long enough for a window manager on a busy machine; a frame that never
+    // gets finished leaves the window where the guess put it.
+    constexpr int kRechecks = 500;
+    constexpr std::chrono::milliseconds kApart{20};
+    if (recheckPending_)
+        return;
+    if (++rechecks_ > kRechecks) {
+        centreOn_ = QRect();
+        return;
+    }
+    recheckPending_ = true;
+    QTimer::singleShot(kApart, this, [this] {
+        recheckPending_ = false;
+        if (!centreOn_.isNull() && isVisible())
+            Centre();
+    });
 }
 
 bool TfdlgHelp::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,8 @@
 // after it closes, so nothing of one opening carries over to the next.
 
 #include <QDialog>
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
@@ -35,10 +37,21 @@ protected:
 
 private:
     void Centre();
+    void CentreAgainSoon();
 
     QRect centreOn_;  // the screen it is being centred on; null once it sits there
     QSize frameGuess_;
+    int rechecks_ = 0;
+    bool recheckPending_ = false;
 };
+
+// Whether a window manager is still building the frame it told: caught while
+// it reparents the window, the frame can be narrower than the window inside.
+bool FrameIsBeingBuilt(const QMargins& frame);
+
+// Where the frame goes to sit centred on area, around a client of size inside:
+// by the frame told, or by guess while none is told or it is still being built.
+QPoint CentredFramePosition(const QRect& area, QSize inside, const QMargins& frame, QSize guess);
 
 // The help window while the help command runs; null otherwise.
 extern TfdlgHelp* fdlgHelp;

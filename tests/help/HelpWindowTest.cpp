@@ -521,6 +521,32 @@ TEST_F(HelpCommand, AMinimisedWindowComesBackWhereItWas)
     });
 }
 
+// The frame a window manager tells, the guess while it tells none, and a frame
+// caught while it is still being built around the window, narrower than the
+// client: going by that one would put the frame's corner at the screen's centre.
+TEST(HelpWindowPlace, CentresTheFrameToldOrElseTheGuess)
+{
+    struct Case {
+        const char* name;
+        QRect area;
+        QMargins frame;
+        QSize guess;
+        QPoint want;
+    };
+    const QSize inside(452, 333);
+    const Case cases[] = {
+        {"no frame told yet", {0, 0, 1280, 800}, {}, {2, 21}, {413, 223}},
+        {"the frame told", {0, 0, 1280, 800}, {1, 20, 1, 1}, {}, {413, 223}},
+        {"a frame unlike the guess", {0, 0, 1280, 800}, {5, 30, 5, 5}, {2, 21}, {409, 216}},
+        {"a frame still being built", {0, 0, 1280, 800}, {1, 20, -451, -331}, {2, 21}, {413, 223}},
+        {"a screen right of the first", {1280, 0, 1024, 768}, {1, 20, 1, 1}, {2, 21}, {1565, 207}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CentredFramePosition(c.area, inside, c.frame, c.guess), c.want);
+    }
+}
+
 TEST_F(HelpCommand, CentresTheWindowOnTheScreenWhereverTheMainWindowStands)
 {
     for (const QPoint at : {QPoint(0, 0), QPoint(300, 200)}) {
