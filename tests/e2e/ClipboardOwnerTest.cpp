@@ -30,15 +30,22 @@ public:
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             ADD_FAILURE() << "cannot write " << path.toStdString();
         file.close();
+        // Taking the clipboard over ends the window's ownership a moment before
+        // Qt hears of the new owner; until then it still serves the flavours
+        // of the owner before, and would fetch this one's bytes as those.
+        bool changed = false;
+        const QMetaObject::Connection watch =
+            QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [&changed] {
+                if (!QApplication::clipboard()->ownsClipboard())
+                    changed = true;
+            });
         // In the foreground (-quiet), so that the process is the owner itself.
         process_.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
                                                  QStringLiteral("clipboard"), QStringLiteral("-target"),
                                                  QString::fromLatin1(target), QStringLiteral("-in"), path});
         EXPECT_TRUE(process_.waitForStarted());
-        // The program still owns the clipboard from its last copy until xclip
-        // takes it over.
-        EXPECT_TRUE(test::RunUntil([] { return !QApplication::clipboard()->ownsClipboard(); }))
-            << "xclip did not take the clipboard";
+        EXPECT_TRUE(test::RunUntil([&changed] { return changed; })) << "xclip did not take the clipboard";
+        QObject::disconnect(watch);
     }
 
     ~TOwner()
