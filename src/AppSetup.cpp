@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
 #include <QTranslator>
 
 #include "shared/DesignedFonts.h"
@@ -40,8 +41,10 @@ void SetUpApplication(QApplication& app)
     ShowMessageBoxTextsPlain(app);
 
     // The drawn 32 x 32 picture wins at its own size; the SVG serves every other.
+    // Added as a picture, not as a file: for a file that is no SVG the icon
+    // engine would load the whole MIME database to be sure.
     QIcon icon(QStringLiteral(":/vintrel/vintrel.svg"));
-    icon.addFile(QStringLiteral(":/vintrel/vintrel-32.png"));
+    icon.addPixmap(QPixmap(QStringLiteral(":/vintrel/vintrel-32.png")));
     QApplication::setWindowIcon(icon);
 }
 
