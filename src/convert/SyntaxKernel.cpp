@@ -307,14 +307,11 @@ private:
     // comment mark set so that an apostrophe in it opens nothing.
     std::size_t Inside(std::size_t i)
     {
-        std::size_t end = i;
-        if (s_.comment) {
-            while (end < n_ && p_[end] != '\r' && p_[end] != '\n')
-                ++end;
-        } else {
-            while (end < n_ && p_[end] != '\r' && p_[end] != '\n' && p_[end] != '"')
-                ++end;
-        }
+        // A comment goes on to its line's end, a string to its quote as well.
+        const char quote = s_.comment ? '\r' : '"';
+        std::size_t end = RunEnd(i, quote);
+        while (end < n_ && p_[end] != '\r' && p_[end] != '\n' && p_[end] != quote)
+            ++end;
         if (end - i < 16) {
             for (; i < end; ++i) {
                 at_ = output_.Room(at_);
@@ -373,6 +370,27 @@ private:
             EndHeldWord(true, p_[j]);
         }
         return j;
+    }
+
+    // Where the first CR, LF or stop byte from i stands, 16 bytes at a time as
+    // far as that goes; the byte-wise scan finishes what is left.
+    std::size_t RunEnd(std::size_t i, char stop) const
+    {
+#if defined(__SSE2__)
+        while (i + 16 <= n_) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_ + i));
+            const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')),
+                                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n'))),
+                                              _mm_cmpeq_epi8(bytes, _mm_set1_epi8(stop)));
+            const auto found = static_cast<unsigned>(_mm_movemask_epi8(ends));
+            if (found != 0)
+                return i + static_cast<std::size_t>(std::countr_zero(found));
+            i += 16;
+        }
+#else
+        (void)stop;
+#endif
+        return i;
     }
 
     // How far from j a run of ASCII word bytes goes, 16 bytes at a time; the
