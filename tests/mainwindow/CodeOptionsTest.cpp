@@ -56,6 +56,14 @@ TEST_F(CodeOptionsTest, FileCommandDropsTheExportHeaderWhileItsItemIsChecked)
     EXPECT_TRUE(window->mnuStripHeader->isChecked());
 }
 
+TEST_F(CodeOptionsTest, DroppedFileLosesItsHeaderAsTheFileCommandsDoes)
+{
+    const QString path = WriteFile("Module1.bas", "Attribute VB_Name = \"Module1\"\nSub A()\n");
+    std::vector<test::SeenBox> boxes = test::CollectMessageBoxes([&] { window->ConvertDroppedFile(path); });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Area(), "Sub&nbsp;A()<br>\r\n\r\n");
+}
+
 TEST_F(CodeOptionsTest, SyntaxItemColoursKeywordsAndStringsOfTheNextConversion)
 {
     const QString code = QStringLiteral("If s = \"'\" Then\r\n");
