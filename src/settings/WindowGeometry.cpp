@@ -68,15 +68,22 @@ void SetOuterRect(QWidget& window, const QRect& outer)
 {
     const QMargins frame = FrameOf(window);
     const QSize smallest = SmallestInside(window);
-    window.setGeometry(outer.x() + frame.left(), outer.y() + frame.top(),
+    const QRect inside(outer.x() + frame.left(), outer.y() + frame.top(),
                        Inside(outer.width(), frame.left() + frame.right(), smallest.width()),
                        Inside(outer.height(), frame.top() + frame.bottom(), smallest.height()));
+    window.setGeometry(inside);
+    // A widget that thinks its size already right asks only for a move, with
+    // the size the window system told last; while a window manager frames the
+    // window, that can be one it has changed since, and the move undoes it.
+    QWindow* handle = window.windowHandle();
+    if (window.isVisible() && handle != nullptr && handle->geometry() != inside)
+        handle->setGeometry(inside);
 }
 
 class TLateFrameWatch final : public QObject {
 public:
     explicit TLateFrameWatch(QWidget& window)
-        : QObject(&window), window_(window), target_(OuterRect(window)), assumed_(FrameOf(window))
+        : QObject(&window), window_(window), target_(OuterRect(window)), applied_(FrameOf(window))
     {
         window.installEventFilter(this);
     }
@@ -113,35 +120,40 @@ private:
             CheckAgainSoon();
             return;
         }
-        if (frame == assumed_) {
-            // A frame known from the start was right; no frame yet may still come.
+        // A frame caught with its size but the window not yet moved into it
+        // looks like a real one; the real one follows, and the rectangle is set
+        // again by each frame told while the window settles. The user's own
+        // moves and resizes leave the frame as it is.
+        if (frame != applied_) {
+            applied_ = frame;
+            settled_ = 0;
             if (!frame.isNull())
-                Finish();
-            else
-                CheckAgainSoon();
-            return;
+                SetOuterRect(window_, target_);
         }
-        Finish();
-        SetOuterRect(window_, target_);
+        CheckAgainSoon();
     }
 
-    // A while after the showing, a window that got no frame has none.
+    // A while after the showing, a window that got no frame has none, and a
+    // while after its frame last changed, that frame is the one it keeps. The
+    // whiles are counted in rechecks alone: a busy window manager lets many of
+    // the window's own events pass before it frames the window.
     void CheckAgainSoon()
     {
-        constexpr int kChecks = 50;
+        constexpr int kRechecks = 500;
+        constexpr int kSettled = 100;
         constexpr std::chrono::milliseconds kApart{20};
-        if (++checks_ > kChecks) {
+        if (recheckPending_)
+            return;
+        if (++rechecks_ > kRechecks || (!applied_.isNull() && ++settled_ > kSettled)) {
             Finish();
             return;
         }
-        if (!recheckPending_) {
-            recheckPending_ = true;
-            QTimer::singleShot(kApart, this, [this] {
-                recheckPending_ = false;
-                if (window_.isVisible())
-                    Check();
-            });
-        }
+        recheckPending_ = true;
+        QTimer::singleShot(kApart, this, [this] {
+            recheckPending_ = false;
+            if (window_.isVisible())
+                Check();
+        });
     }
 
     void Finish()
@@ -152,8 +164,9 @@ private:
 
     QWidget& window_;
     const QRect target_;
-    const QMargins assumed_;
-    int checks_ = 0;
+    QMargins applied_;  // the frame the rectangle was last set by
+    int rechecks_ = 0;
+    int settled_ = 0;
     bool recheckPending_ = false;
 };
 

@@ -34,9 +34,9 @@ inline constexpr int kReachableGrip = 40;
 QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize smallest);
 
 // Puts the window's frame on the reachable rectangle for stored, on the screens
-// there are. Some window systems tell the frame only once the window is shown;
-// when it then differs from the one the rectangle was set with, the window is
-// set to that rectangle again, once.
+// there are. Some window systems tell the frame only once the window is shown,
+// some in stages; while the window settles, each frame told that differs from
+// the one the rectangle was last set with sets the window to it again.
 void PlaceOuterRect(QWidget& window, const TStoredRect& stored);
 
 QRect OuterRect(const QWidget& window);
