@@ -64,9 +64,9 @@ std::int64_t Reachable(std::int64_t wanted, std::int64_t size, std::int64_t from
 
 // Sets the inside by the frame the window system tells now: Qt's own placing
 // of a frame goes by a frame it may not have heard of yet.
-void SetOuterRect(QWidget& window, const QRect& outer)
+void SetOuterRect(QWidget& window, const QRect& outer, TFrameOf frameOf)
 {
-    const QMargins frame = FrameOf(window);
+    const QMargins frame = frameOf(window);
     const QSize smallest = SmallestInside(window);
     const QRect inside(outer.x() + frame.left(), outer.y() + frame.top(),
                        Inside(outer.width(), frame.left() + frame.right(), smallest.width()),
@@ -82,8 +82,8 @@ void SetOuterRect(QWidget& window, const QRect& outer)
 
 class TLateFrameWatch final : public QObject {
 public:
-    explicit TLateFrameWatch(QWidget& window)
-        : QObject(&window), window_(window), target_(OuterRect(window)), applied_(FrameOf(window))
+    TLateFrameWatch(QWidget& window, const QRect& target, TFrameOf frameOf)
+        : QObject(&window), window_(window), target_(target), frameOf_(frameOf), applied_(frameOf(window))
     {
         window.installEventFilter(this);
     }
@@ -112,7 +112,7 @@ public:
 private:
     void Check()
     {
-        const QMargins frame = FrameOf(window_);
+        const QMargins frame = frameOf_(window_);
         // While a window manager reparents the window, its frame can be caught
         // before it has its size, narrower than the window inside. The real one
         // follows without an event to the window, so it is looked for again.
@@ -128,7 +128,7 @@ private:
             applied_ = frame;
             settled_ = 0;
             if (!frame.isNull())
-                SetOuterRect(window_, target_);
+                SetOuterRect(window_, target_, frameOf_);
         }
         CheckAgainSoon();
     }
@@ -164,6 +164,7 @@ private:
 
     QWidget& window_;
     const QRect target_;
+    const TFrameOf frameOf_;
     QMargins applied_;  // the frame the rectangle was last set by
     int rechecks_ = 0;
     int settled_ = 0;
@@ -205,7 +206,7 @@ QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize 
     return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
 }
 
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored)
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, TFrameOf frameOf)
 {
     QList<QRect> areas;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -214,14 +215,19 @@ void PlaceOuterRect(QWidget& window, const TStoredRect& stored)
         if (screen != QGuiApplication::primaryScreen())
             areas.append(screen->availableGeometry());
     }
-    const QMargins frame = FrameOf(window);
+    const QMargins frame = frameOf(window);
     const QSize smallest =
         SmallestInside(window) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QRect outer = ReachableRect(stored, areas, smallest);
     if (outer.isNull())
         return;
-    SetOuterRect(window, outer);
-    new TLateFrameWatch(window);
+    SetOuterRect(window, outer, frameOf);
+    new TLateFrameWatch(window, outer, frameOf);
+}
+
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored)
+{
+    PlaceOuterRect(window, stored, FrameOf);
 }
 
 QRect OuterRect(const QWidget& window)

@@ -4,6 +4,7 @@
 // corrected by the frame the window system reports.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <cstdint>
@@ -38,6 +39,13 @@ QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize 
 // some in stages; while the window settles, each frame told that differs from
 // the one the rectangle was last set with sets the window to it again.
 void PlaceOuterRect(QWidget& window, const TStoredRect& stored);
+
+// The frame a window system tells for a window at the moment asked.
+using TFrameOf = QMargins (*)(const QWidget& window);
+
+// As above, with the frame read through frameOf: a window manager that frames
+// windows in its own steps can be played where none is at hand.
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, TFrameOf frameOf);
 
 QRect OuterRect(const QWidget& window);
 

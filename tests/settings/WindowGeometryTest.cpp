@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "GuiTestSupport.h"
 #include "settings/WindowGeometry.h"
 
 static void PrintTo(const QRect& rect, std::ostream* os)
@@ -87,6 +88,50 @@ TEST(WindowGeometryTest, AFrameThatComesWithTheShowingStillLandsOnTheRectangle)
     window.resize(100, 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.geometry().size(), QSize(100, 100));
+}
+
+// The frame a played window manager tells.
+QMargins playedFrame;
+
+QMargins PlayedFrame(const QWidget&)
+{
+    return playedFrame;
+}
+
+// A window manager caught framing the window in steps: first a frame narrower
+// than the window, then one with its size but the window not yet moved into it,
+// then the real one. The frame lands on the rectangle by the last.
+TEST(WindowGeometryTest, AFrameToldInStepsLandsOnTheRectangleByTheLast)
+{
+    struct Step {
+        const char* name;
+        QMargins frame;
+        QRect inside;
+    };
+    const Step steps[] = {
+        {"no frame yet", {}, {300, 100, 610, 450}},
+        {"narrower than the window", {0, 0, -609, -449}, {300, 100, 610, 450}},
+        {"sized, the window not moved in", {0, 0, 2, 25}, {300, 100, 608, 425}},
+        {"the real one", {1, 20, 1, 5}, {301, 120, 608, 425}},
+    };
+    playedFrame = QMargins();
+    QWidget window;
+    PlaceOuterRect(window, {300, 100, 610, 450}, PlayedFrame);
+    window.show();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        playedFrame = step.frame;
+        test::RunUntil([&] { return window.geometry() == step.inside; });
+        EXPECT_EQ(window.geometry(), step.inside);
+    }
+
+    // While it settles as after, the user's own resizing stays.
+    window.setGeometry(50, 60, 200, 100);
+    test::RunUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.findChildren<QObject*>(Qt::FindDirectChildrenOnly).isEmpty();
+    });
+    EXPECT_EQ(window.geometry(), QRect(50, 60, 200, 100));
 }
 
 }  // namespace
