@@ -167,8 +167,9 @@ bool TfdlgHelp::event(QEvent* event)
         // The frame arrives before the activation; from then on the place is
         // the user's, also where no frame ever comes. A frame still being
         // built is on its way: its real size decides the place.
-        if (event->type() == QEvent::WindowActivate && !centreOn_.isNull() &&
-            !FrameIsBeingBuilt(windowHandle()->frameMargins()))
+        const QWindow* handle = windowHandle();
+        if (event->type() == QEvent::WindowActivate && !centreOn_.isNull() && handle != nullptr &&
+            !FrameIsBeingBuilt(handle->frameMargins()))
             centreOn_ = QRect();
     }
     return handled;
