@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 
-#include "AppSetup.h"
 #include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
@@ -74,14 +73,3 @@ BENCHMARK(BM_ClipboardCommand)
     ->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vintrel::SetUpApplication(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

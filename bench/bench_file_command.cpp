@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
@@ -12,7 +12,6 @@
 
 #include "VbaCorpus.h"
 #include "convert/ConversionCommands.h"
-#include "AppSetup.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
@@ -101,14 +100,3 @@ BENCHMARK(BM_FileCommand)
     ->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vintrel::SetUpApplication(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

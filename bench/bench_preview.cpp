@@ -15,7 +15,6 @@
 
 #include "VbaCorpus.h"
 #include "convert/HtmlConverter.h"
-#include "AppSetup.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
@@ -94,14 +93,3 @@ BENCHMARK(BM_CommandWithPreview)
     ->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vintrel::SetUpApplication(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
