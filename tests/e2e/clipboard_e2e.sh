@@ -20,14 +20,7 @@ start_session xclip
 
 # --- the code on the clipboard, and the fragment it must become ---------------
 
-# A comment line, a tab, "<", "&", a double quotation mark and Japanese, with
-# CR LF line ends as a Windows editor copies them.
-printf '%s\r\n' \
-    "' 合計を求める" \
-    'Function Total(a, b)' \
-    $'\tIf a < b And b <> 0 Then s = "小 & 大"' \
-    $'\tTotal = a + b \' 結果' \
-    'End Function' >"$work/source.txt"
+offer_sample_source
 
 # Default options: comments coloured, column-1 lines plain, a tab is two blanks.
 # The output area holds the fragment and one more line break.
@@ -39,19 +32,9 @@ printf '%s\r\n' \
     'End&nbsp;Function<br>' \
     '' >"$work/expected.html"
 
-# In the foreground of its own (-quiet), so that its PID is the one to end.
-xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/source.txt" >/dev/null 2>&1 &
-own $!
-
 read_clipboard() {
     timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/clipboard" 2>/dev/null
 }
-
-clipboard_is() {
-    read_clipboard && cmp -s "$work/clipboard" "$1"
-}
-
-poll 100 clipboard_is "$work/source.txt" || fail "the clipboard does not hold the source code"
 
 # --- the program --------------------------------------------------------------
 

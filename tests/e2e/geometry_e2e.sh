@@ -18,11 +18,7 @@ program=${1:?usage: geometry_e2e.sh PATH-TO-VINTREL}
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-start_session openbox xprop xwininfo
-
-start_window_manager
-
-read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+start_managed_session
 
 # --- what is on the screen and in the store -------------------------------------
 

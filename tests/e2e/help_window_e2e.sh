@@ -18,9 +18,7 @@ program=${1:?usage: help_window_e2e.sh PATH-TO-VINTREL}
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-start_session openbox xprop xwininfo
-start_window_manager
-read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+start_managed_session
 
 start_program "$program"
 wait_for_main_window

@@ -20,13 +20,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 start_session xclip chromium
 
 # Two comments (one a whole line, one after code), a tab, "<", "&" and a double
-# quotation mark, with CR LF line ends as a Windows editor copies them.
-printf '%s\r\n' \
-    "' 合計を求める" \
-    'Function Total(a, b)' \
-    $'\tIf a < b And b <> 0 Then s = "小 & 大"' \
-    $'\tTotal = a + b \' 結果' \
-    'End Function' >"$work/source.txt"
+# quotation mark.
+offer_sample_source
 
 # What the page must show: the same lines, each tab as two blanks (the default
 # tab width), line ends as the browser reports them.
@@ -39,17 +34,9 @@ printf '%s\n' \
 # The characters of the two comments, from the apostrophe to the line's end.
 comment_chars=$(( $(printf '%s' "' 合計を求める' 結果" | wc -m) ))
 
-xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/source.txt" >/dev/null 2>&1 &
-own $!
-
 read_clipboard() {
     timeout 10 xclip -selection clipboard -target "${2:-UTF8_STRING}" -out >"$1" 2>/dev/null
 }
-
-clipboard_is_source() {
-    read_clipboard "$work/clipboard" && cmp -s "$work/clipboard" "$work/source.txt"
-}
-poll 100 clipboard_is_source || fail "the clipboard does not hold the source code"
 
 # --- convert ------------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #   . x11_session.sh
 #   start_session TOOL...     # skips (77) unless Xvfb and every TOOL are there
 #   start_window_manager      # openbox, where a test needs one
+#   start_managed_session     # both, with openbox, xprop, xwininfo and the screen's size
+#   offer_sample_source       # VBA code on the clipboard, after start_session xclip
 #   start_program PATH [ARG...]  # then wait_for_main_window, close_program
 #
 # Everything it starts is ended by its PID when the test exits; a display or a
@@ -113,6 +115,15 @@ start_window_manager() {
     poll 300 window_manager_ready || fail "openbox did not take over the display"
 }
 
+# A session under openbox with the tools that measure frames, and the screen's
+# size in screen_width and screen_height.
+start_managed_session() {
+    start_session openbox xprop xwininfo
+    start_window_manager
+    # shellcheck disable=SC2034  # the tests' figures
+    read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+}
+
 # Field of xwininfo's report for a window.
 info_field() {
     sed -n "s/^ *$2: *//p" <<<"$1" | head -n 1
@@ -176,6 +187,31 @@ start_session() {
     chmod 700 "$XDG_RUNTIME_DIR"
     export QT_QPA_PLATFORM=xcb
     unset QT_QPA_PLATFORMTHEME QT_IM_MODULE XMODIFIERS SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+}
+
+# --- a source on the clipboard ------------------------------------------------
+
+# A comment line, a comment after code, a tab, "<", "&", a double quotation
+# mark and Japanese, with CR LF line ends as a Windows editor copies them: the
+# code goes to source.txt and onto the clipboard, served by xclip until the test
+# ends. Returns once the clipboard holds it.
+offer_sample_source() {
+    printf '%s\r\n' \
+        "' 合計を求める" \
+        'Function Total(a, b)' \
+        $'\tIf a < b And b <> 0 Then s = "小 & 大"' \
+        $'\tTotal = a + b \' 結果' \
+        'End Function' >"$work/source.txt"
+
+    # In the foreground of its own (-quiet), so that its PID is the one to end.
+    xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/source.txt" >/dev/null 2>&1 &
+    own $!
+    poll 100 clipboard_holds_source || fail "the clipboard does not hold the source code"
+}
+
+clipboard_holds_source() {
+    timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/offered" 2>/dev/null &&
+        cmp -s "$work/offered" "$work/source.txt"
 }
 
 # --- the program --------------------------------------------------------------
