@@ -144,10 +144,7 @@ check_dialog_left_nothing save
 # --- the open dialog once more, the path pasted ----------------------------------
 
 printf '%s' "$work/files/in.txt" >"$work/path"
-# In the foreground of its own (-quiet), so that its PID is the one to end.
-xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/path" >/dev/null 2>&1 &
-own $!
-poll 100 clipboard_is "$work/path" || fail "the clipboard does not hold the path"
+offer_clipboard "$work/path" "the path"
 
 type_path_into_dialog f "$work/files/in.txt" open paste
 poll 100 clipboard_is "$work/expected" || fail "the pasted file was not converted onto the clipboard"

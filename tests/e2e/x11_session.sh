@@ -5,7 +5,8 @@
 #   start_session TOOL...     # skips (77) unless Xvfb and every TOOL are there
 #   start_window_manager      # openbox, where a test needs one
 #   start_managed_session     # both, with openbox, xprop, xwininfo and the screen's size
-#   offer_sample_source       # VBA code on the clipboard, after start_session xclip
+#   offer_clipboard FILE [WHAT]  # FILE's text on the clipboard, after start_session xclip
+#   offer_sample_source       # VBA code on the clipboard, the same way
 #   start_program PATH [ARG...]  # then wait_for_main_window, close_program
 #
 # Everything it starts is ended by its PID when the test exits; a display or a
@@ -189,12 +190,25 @@ start_session() {
     unset QT_QPA_PLATFORMTHEME QT_IM_MODULE XMODIFIERS SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 }
 
-# --- a source on the clipboard ------------------------------------------------
+# --- text on the clipboard (start_session xclip) -------------------------------
+
+# FILE's bytes as the clipboard's text, served by xclip until the test ends.
+# Returns once the clipboard holds them; fails naming WHAT otherwise.
+offer_clipboard() {
+    # In the foreground of its own (-quiet), so that its PID is the one to end.
+    xclip -quiet -selection clipboard -target UTF8_STRING -in "$1" >/dev/null 2>&1 &
+    own $!
+    poll 100 clipboard_holds "$1" || fail "the clipboard does not hold ${2:-$1}"
+}
+
+clipboard_holds() {
+    timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/offered" 2>/dev/null &&
+        cmp -s "$work/offered" "$1"
+}
 
 # A comment line, a comment after code, a tab, "<", "&", a double quotation
 # mark and Japanese, with CR LF line ends as a Windows editor copies them: the
-# code goes to source.txt and onto the clipboard, served by xclip until the test
-# ends. Returns once the clipboard holds it.
+# code goes to source.txt and onto the clipboard.
 offer_sample_source() {
     printf '%s\r\n' \
         "' 合計を求める" \
@@ -202,16 +216,7 @@ offer_sample_source() {
         $'\tIf a < b And b <> 0 Then s = "小 & 大"' \
         $'\tTotal = a + b \' 結果' \
         'End Function' >"$work/source.txt"
-
-    # In the foreground of its own (-quiet), so that its PID is the one to end.
-    xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/source.txt" >/dev/null 2>&1 &
-    own $!
-    poll 100 clipboard_holds_source || fail "the clipboard does not hold the source code"
-}
-
-clipboard_holds_source() {
-    timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/offered" 2>/dev/null &&
-        cmp -s "$work/offered" "$work/source.txt"
+    offer_clipboard "$work/source.txt" "the source code"
 }
 
 # --- the program --------------------------------------------------------------
