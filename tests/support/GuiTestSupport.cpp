@@ -219,11 +219,14 @@ WindowTest::SaveRun WindowTest::SaveAs(const QString& typed, QMessageBox::Standa
     return SaveAs([&](QFileDialog& dialog) { TypeAndConfirm(dialog, typed); }, reply);
 }
 
+// Only a bound for a wait that ends as soon as its condition holds: generous,
+// since the sanitizer build on a busy two-core machine takes seconds for what
+// takes milliseconds elsewhere (a file model's thread reading a folder).
 bool RunUntil(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 5000)
+    while (!done() && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }

@@ -95,7 +95,7 @@ protected:
 bool Activate(QWidget* window);
 
 // Lets the event loop run until done() holds (a shortcut's animated click lands
-// a moment after the key), for at most a few seconds; returns done().
+// a moment after the key), for at most half a minute; returns done().
 bool RunUntil(const std::function<bool()>& done);
 
 }  // namespace vintrel::test
