@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "AppSetup.h"
+#include "app/AppSetup.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "AppSetup.h"
+#include "app/AppSetup.h"
 #include "mainwindow/Unit1.h"
 
 int main(int argc, char* argv[])

@@ -16,8 +16,8 @@
 
 #include <chrono>
 
-#include "shared/DesignedFonts.h"
-#include "shared/Keys.h"
+#include "app/DesignedFonts.h"
+#include "app/Keys.h"
 
 namespace vintrel {
 

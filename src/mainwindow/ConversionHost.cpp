@@ -21,7 +21,7 @@
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "shared/NativePath.h"
+#include "app/NativePath.h"
 #include "shared/Platform.h"
 
 namespace vintrel {

@@ -10,7 +10,7 @@
 #include <QTextDocumentFragment>
 
 #include "shared/Errors.h"
-#include "shared/Keys.h"
+#include "app/Keys.h"
 #include "shared/Messages.h"
 
 namespace vintrel {

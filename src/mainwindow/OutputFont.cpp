@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "shared/DesignedFonts.h"
+#include "app/DesignedFonts.h"
 
 namespace vintrel {
 

@@ -7,7 +7,7 @@
 
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "shared/NativePath.h"
+#include "app/NativePath.h"
 #include "shared/Platform.h"
 
 namespace vintrel {

@@ -34,10 +34,10 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
-#include "shared/DesignedFonts.h"
-#include "shared/FailurePath.h"
+#include "app/DesignedFonts.h"
+#include "app/FailurePath.h"
 #include "shared/FirstStartValues.h"
-#include "shared/Keys.h"
+#include "app/Keys.h"
 
 namespace vintrel {
 

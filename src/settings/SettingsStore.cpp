@@ -11,7 +11,7 @@
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
-#include "shared/NativePath.h"
+#include "app/NativePath.h"
 #include "shared/Platform.h"
 #include "shared/ProgramNames.h"
 

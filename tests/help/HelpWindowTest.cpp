@@ -15,7 +15,7 @@
 #include "TestCases.h"
 #include "help/Unit2.h"
 #include "mainwindow/Unit1.h"
-#include "shared/DesignedFonts.h"
+#include "app/DesignedFonts.h"
 
 namespace vintrel {
 namespace {

@@ -19,7 +19,7 @@
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "shared/FailurePath.h"
+#include "app/FailurePath.h"
 
 namespace vintrel {
 namespace {

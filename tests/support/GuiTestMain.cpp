@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "AppSetup.h"
+#include "app/AppSetup.h"
 
 int main(int argc, char* argv[])
 {

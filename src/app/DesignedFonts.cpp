@@ -1,4 +1,4 @@
-#include "shared/DesignedFonts.h"
+#include "app/DesignedFonts.h"
 
 #include <QFontDatabase>
 #include <QStringList>

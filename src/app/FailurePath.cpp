@@ -1,4 +1,4 @@
-#include "shared/FailurePath.h"
+#include "app/FailurePath.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "AppSetup.h"
+#include "app/AppSetup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,8 +7,8 @@
 #include <QPixmap>
 #include <QTranslator>
 
-#include "shared/DesignedFonts.h"
-#include "shared/FailurePath.h"
+#include "app/DesignedFonts.h"
+#include "app/FailurePath.h"
 #include "shared/ProgramNames.h"
 
 namespace vintrel {
