@@ -41,10 +41,10 @@ private:
 
     void Procedure(std::string& out)
     {
-        static constexpr std::array<const char*, 4> kFunctions = {
-            "Public Function Calc", "Private Function Find", "Public Function Is", "Function Get"};
-        static constexpr std::array<const char*, 4> kSubs = {
-            "Private Sub Update", "Public Sub Export", "Sub Load", "Private Sub cmd"};
+        static constexpr std::array<const char*, 4> kFunctions = {"Public Function Calc", "Private Function Find",
+                                                                  "Public Function Is", "Function Get"};
+        static constexpr std::array<const char*, 4> kSubs = {"Private Sub Update", "Public Sub Export", "Sub Load",
+                                                             "Private Sub cmd"};
         const bool isFunction = Pick(2) == 0;
         out += "' " + Comment() + "\r\n";
         out += std::string(isFunction ? PickOf(kFunctions) : PickOf(kSubs)) + Name() +
@@ -66,7 +66,8 @@ private:
                 Line(out, depth, "' " + Comment());
                 break;
             case 1:
-                Line(out, depth, "MsgBox \"" + Japanese() + ": \" & CStr(total) & \" 件\", vbInformation, \"確認\"");
+                Line(out, depth,
+                     "MsgBox \"" + Japanese() + ": \" & CStr(total) & \" 件\", vbInformation, \"確認\"");
                 break;
             case 2:
                 Line(out, depth, "total = total + rs!Amount * 1.08 ' " + Comment());
@@ -114,8 +115,9 @@ private:
     std::string Comment()
     {
         static constexpr std::array<const char*, 6> kComments = {
-            "売上データを月ごとに集計する", "TODO: handle the empty recordset", "顧客コードが空の行は読み飛ばす",
-            "Returns True when the row was written", "税込み金額 (10% / 8%) を計算", "don't touch: used by Form1"};
+            "売上データを月ごとに集計する",   "TODO: handle the empty recordset",
+            "顧客コードが空の行は読み飛ばす", "Returns True when the row was written",
+            "税込み金額 (10% / 8%) を計算",   "don't touch: used by Form1"};
         return PickOf(kComments);
     }
 
@@ -128,7 +130,8 @@ private:
 
     std::string Name()
     {
-        static constexpr std::array<const char*, 6> kNames = {"Total", "Customer", "Invoice", "Row", "Sheet", "Order"};
+        static constexpr std::array<const char*, 6> kNames = {"Total", "Customer", "Invoice",
+                                                              "Row",   "Sheet",    "Order"};
         return PickOf(kNames);
     }
 

@@ -18,15 +18,18 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // Arg: corpus size in MB.
 void BM_ClipboardCommand(benchmark::State& state)
 {
     const std::string& source = vintrel::bench::VbaCorpus(static_cast<std::size_t>(state.range(0)));
     const QString sourceText = QString::fromStdString(source);
-    const QString fragment =
-        QString::fromStdString(vintrel::ConvertSourceToHtml(source, vintrel::TConvertOptions()) + "\r\n");
+    const QString fragment = QString::fromStdString(
+        vintrel::ConvertSourceToHtml(source, vintrel::TConvertOptions()) + "\r\n");
 
     vintrel::TfrmMain window;
     window.show();

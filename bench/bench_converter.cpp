@@ -42,7 +42,10 @@ TConvertOptions Options(bool allFlags)
     return options;
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // Converter time over the memcpy of as many bytes as the fragment has, both
 // into the pages the run's mode gives (see ChoosePages), taken in the same
@@ -72,8 +75,8 @@ void AgainstMemcpy(benchmark::State& state, std::size_t fragmentSize, Convert co
         state.SetIterationTime(Seconds(t1 - t0));
     }
     state.counters["out_MB"] = static_cast<double>(fragmentSize) / (1 << 20);
-    state.counters["memcpy_MB/s"] =
-        static_cast<double>(fragmentSize) * static_cast<double>(state.iterations()) / memcpyTime / (1 << 20);
+    state.counters["memcpy_MB/s"] = static_cast<double>(fragmentSize) * static_cast<double>(state.iterations()) /
+                                    memcpyTime / (1 << 20);
     state.counters["x_memcpy"] = converterTime / memcpyTime;
     if (yardstick)
         state.counters["ref_speedup"] = yardstickTime / converterTime;
@@ -214,10 +217,9 @@ void BM_Stream(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
-constexpr std::int64_t kPaths[] = {static_cast<std::int64_t>(vintrel::ScanPath::Table),
-                                   static_cast<std::int64_t>(vintrel::ScanPath::Sse2),
-                                   static_cast<std::int64_t>(vintrel::ScanPath::Ssse3),
-                                   static_cast<std::int64_t>(vintrel::ScanPath::Avx2)};
+constexpr std::int64_t kPaths[] = {
+    static_cast<std::int64_t>(vintrel::ScanPath::Table), static_cast<std::int64_t>(vintrel::ScanPath::Sse2),
+    static_cast<std::int64_t>(vintrel::ScanPath::Ssse3), static_cast<std::int64_t>(vintrel::ScanPath::Avx2)};
 
 BENCHMARK(BM_ScanPath)
     ->ArgsProduct({{std::begin(kPaths), std::end(kPaths)}})

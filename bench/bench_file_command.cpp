@@ -52,7 +52,10 @@ private:
     std::string path_;
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(std::chrono::steady_clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // Arg: file size in MB of the VBA corpus.
 void BM_FileCommand(benchmark::State& state)

@@ -53,9 +53,8 @@ void SubstituteMissingDesignedFaces()
                         {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
                          QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
-    SubstituteIfMissing(DesignedButtonFace(),
-                        {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                         QStringLiteral("Noto Sans")});
+    SubstituteIfMissing(DesignedButtonFace(), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                                               QStringLiteral("Noto Sans")});
 }
 
 }  // namespace vintrel

@@ -43,8 +43,8 @@ void ShowFailure(const QString& message)
 {
     // Never throws out of here: it is the last stop before the event loop.
     try {
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        FailureText(message), QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FailureText(message),
+                        QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();

@@ -207,8 +207,8 @@ private:
 // What the count needs of a block. The masks have one bit per byte; those the
 // options make irrelevant stay 0.
 struct BlockCensus {
-    std::uint64_t length = 0;      // output bytes, line state and tabs aside
-    std::uint64_t tabs = 0;        // how many
+    std::uint64_t length = 0;  // output bytes, line state and tabs aside
+    std::uint64_t tabs = 0;    // how many
     std::uint64_t cr = 0;
     std::uint64_t apostrophe = 0;  // when comments are coloured
     std::uint64_t lineStart = 0;   // LFs before a byte above 0x20, when column 1 is formatted
@@ -225,8 +225,7 @@ struct BlockSpecials {
 struct Kernel {
     ScanPath path;
     // Adds the chunk's fragment bytes to size; EOutOfCapacity once size passes limit.
-    void (*count)(std::string_view chunk, State& state, Layout& layout, std::uint64_t& size,
-                  std::uint64_t limit);
+    void (*count)(std::string_view chunk, State& state, Layout& layout, std::uint64_t& size, std::uint64_t limit);
     void (*write)(std::string_view chunk, State& state, Layout& layout, Output& output);
 };
 

@@ -241,8 +241,7 @@ std::string StripExportHeader(std::string_view text)
             return std::string(text);
         at = start;
     }
-    for (Line line = LineAt(text, at); at < text.size() && ModuleAttributeLine(line.text);
-         line = LineAt(text, at))
+    for (Line line = LineAt(text, at); at < text.size() && ModuleAttributeLine(line.text); line = LineAt(text, at))
         at = line.next;
 
     std::string out(text.substr(0, start));

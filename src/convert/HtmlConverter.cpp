@@ -133,8 +133,8 @@ bool ProcessorHas(ScanPath path)
     case ScanPath::Ssse3:
         return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt");
     case ScanPath::Avx2:
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
     }
     return false;
 #else

@@ -11,9 +11,9 @@
 namespace vintrel {
 
 struct TConvertOptions {
-    bool CommentColor = true;  // apostrophe to line end in dark green
-    bool ColBold = false;      // lines starting in column 1 in bold
-    bool ColColor = false;     // lines starting in column 1 in dark blue
+    bool CommentColor = true;    // apostrophe to line end in dark green
+    bool ColBold = false;        // lines starting in column 1 in bold
+    bool ColColor = false;       // lines starting in column 1 in dark blue
     std::string TabSpace = "2";  // "&nbsp;" per tab; parsed only when a tab is met
     // Strings, Rem, continued comments and keywords as VBA knows them; off, the
     // converter knows no language.

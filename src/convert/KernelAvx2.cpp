@@ -20,7 +20,10 @@ namespace {
 using Vector = __m256i;
 inline constexpr int kLanes = 32;
 
-VINTREL_KERNEL_TARGET inline Vector Splat(int byte) { return _mm256_set1_epi8(static_cast<char>(byte)); }
+VINTREL_KERNEL_TARGET inline Vector Splat(int byte)
+{
+    return _mm256_set1_epi8(static_cast<char>(byte));
+}
 
 VINTREL_KERNEL_TARGET inline Vector Load(const char* p)
 {
@@ -32,18 +35,36 @@ VINTREL_KERNEL_TARGET inline std::uint64_t Bits(Vector mask, int part)
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mask))) << (32 * part);
 }
 
-VINTREL_KERNEL_TARGET inline Vector Equal(Vector a, Vector b) { return _mm256_cmpeq_epi8(a, b); }
-VINTREL_KERNEL_TARGET inline Vector And(Vector a, Vector b) { return _mm256_and_si256(a, b); }
-VINTREL_KERNEL_TARGET inline Vector AndNot(Vector a, Vector b) { return _mm256_andnot_si256(a, b); }
-VINTREL_KERNEL_TARGET inline Vector AddBytes(Vector a, Vector b) { return _mm256_add_epi8(a, b); }
-VINTREL_KERNEL_TARGET inline Vector Lookup(Vector table, Vector nibbles) { return _mm256_shuffle_epi8(table, nibbles); }
+VINTREL_KERNEL_TARGET inline Vector Equal(Vector a, Vector b)
+{
+    return _mm256_cmpeq_epi8(a, b);
+}
+VINTREL_KERNEL_TARGET inline Vector And(Vector a, Vector b)
+{
+    return _mm256_and_si256(a, b);
+}
+VINTREL_KERNEL_TARGET inline Vector AndNot(Vector a, Vector b)
+{
+    return _mm256_andnot_si256(a, b);
+}
+VINTREL_KERNEL_TARGET inline Vector AddBytes(Vector a, Vector b)
+{
+    return _mm256_add_epi8(a, b);
+}
+VINTREL_KERNEL_TARGET inline Vector Lookup(Vector table, Vector nibbles)
+{
+    return _mm256_shuffle_epi8(table, nibbles);
+}
 
 VINTREL_KERNEL_TARGET inline Vector AtMost(Vector v, int byte)
 {
     return _mm256_cmpeq_epi8(_mm256_subs_epu8(v, Splat(byte)), _mm256_setzero_si256());
 }
 
-VINTREL_KERNEL_TARGET inline Vector HighNibbles(Vector v) { return And(_mm256_srli_epi16(v, 4), Splat(0x0F)); }
+VINTREL_KERNEL_TARGET inline Vector HighNibbles(Vector v)
+{
+    return And(_mm256_srli_epi16(v, 4), Splat(0x0F));
+}
 
 VINTREL_KERNEL_TARGET inline std::uint64_t SumOfBytes(Vector v)
 {

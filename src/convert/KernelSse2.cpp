@@ -18,11 +18,20 @@ namespace {
 
 using namespace v128;
 
-VINTREL_KERNEL_TARGET inline Vector Is(Vector v, int byte) { return Equal(v, Splat(byte)); }
+VINTREL_KERNEL_TARGET inline Vector Is(Vector v, int byte)
+{
+    return Equal(v, Splat(byte));
+}
 
 // 0x20 and 0x22 differ in one bit, as do 0x3C and 0x3E: one comparison a pair.
-VINTREL_KERNEL_TARGET inline Vector BlankOrQuote(Vector v) { return Is(_mm_or_si128(v, Splat(0x02)), 0x22); }
-VINTREL_KERNEL_TARGET inline Vector LessOrGreater(Vector v) { return Is(And(v, Splat(0xFD)), 0x3C); }
+VINTREL_KERNEL_TARGET inline Vector BlankOrQuote(Vector v)
+{
+    return Is(_mm_or_si128(v, Splat(0x02)), 0x22);
+}
+VINTREL_KERNEL_TARGET inline Vector LessOrGreater(Vector v)
+{
+    return Is(And(v, Splat(0xFD)), 0x3C);
+}
 
 template <bool kComments, bool kColumnOne>
 VINTREL_KERNEL_TARGET BlockCensus Census(const char* p)
@@ -39,9 +48,9 @@ VINTREL_KERNEL_TARGET BlockCensus Census(const char* p)
         // 1 per byte; 5 more for blank, quote and CR ("<br>" CR LF), 3 for "<"
         // and ">", 4 for "&"; adding the all-ones mask of LF and tab takes
         // their 1 away.
-        const Vector added = _mm_or_si128(_mm_or_si128(And(_mm_or_si128(BlankOrQuote(v), cr), Splat(5)),
-                                                       And(LessOrGreater(v), Splat(3))),
-                                          And(Is(v, '&'), Splat(4)));
+        const Vector added = _mm_or_si128(
+            _mm_or_si128(And(_mm_or_si128(BlankOrQuote(v), cr), Splat(5)), And(LessOrGreater(v), Splat(3))),
+            And(Is(v, '&'), Splat(4)));
         lengths = AddBytes(lengths, AddBytes(AddBytes(Splat(1), added), _mm_or_si128(lf, tab)));
         tabs = _mm_sub_epi8(tabs, tab);
         census.cr |= Bits(cr, part);

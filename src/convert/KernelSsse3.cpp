@@ -20,7 +20,10 @@ namespace {
 
 using namespace v128;
 
-VINTREL_KERNEL_TARGET inline Vector Lookup(Vector table, Vector nibbles) { return _mm_shuffle_epi8(table, nibbles); }
+VINTREL_KERNEL_TARGET inline Vector Lookup(Vector table, Vector nibbles)
+{
+    return _mm_shuffle_epi8(table, nibbles);
+}
 
 template <class... Bytes>
 VINTREL_KERNEL_TARGET inline Vector Table(Bytes... bytes)

@@ -17,7 +17,7 @@ enum Class : std::uint8_t {
     kWordByte,
     kLeadByte,  // a word byte that may lead a Shift-JIS character
     kBlank,
-    kEntity,    // < > &
+    kEntity,  // < > &
     kQuote,
     kApostrophe,
     kCr,
@@ -117,7 +117,13 @@ char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 class Writer {
 public:
     Writer(const Kernel& plain, State& state, SyntaxState& syntax, Layout& layout, Output& output)
-        : plain_(plain), state_(state), syntax_(syntax), s_(state), x_(syntax), layout_(layout), output_(output),
+        : plain_(plain),
+          state_(state),
+          syntax_(syntax),
+          s_(state),
+          x_(syntax),
+          layout_(layout),
+          output_(output),
           at_(output.Room(output.written))
     {
     }
@@ -403,8 +409,9 @@ private:
             // Letters of both cases as lower case, then each range by a signed
             // compare after moving its start to -128.
             const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
-            const __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(-128 - 'a'))),
-                                                  _mm_set1_epi8(static_cast<char>(-128 + 26)));
+            const __m128i letter = _mm_cmplt_epi8(
+                _mm_add_epi8(lower, _mm_set1_epi8(static_cast<char>(-128 - 'a'))),
+                _mm_set1_epi8(static_cast<char>(-128 + 26)));
             const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(-128 - '0'))),
                                                  _mm_set1_epi8(static_cast<char>(-128 + 10)));
             const __m128i underscore = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'));

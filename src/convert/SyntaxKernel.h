@@ -14,14 +14,14 @@ namespace vintrel::kernel {
 
 struct SyntaxState {
     bool inString = false;
-    bool inBracket = false;       // words in [...] are names, never keywords
-    bool statementStart = true;   // only blanks and tabs since a line start or a ':'
-    bool continuation = false;    // a comment's line ended in " _": the next line opens one at its first byte
+    bool inBracket = false;      // words in [...] are names, never keywords
+    bool statementStart = true;  // only blanks and tabs since a line start or a ':'
+    bool continuation = false;   // a comment's line ended in " _": the next line opens one at its first byte
     // A word cut by a chunk boundary. One no longer than a keyword is held back
     // until its end decides its colour; a longer one is written as it comes.
     bool longWord = false;
-    bool trailNext = false;       // the word's last byte leads a double-byte character
-    bool wordIsName = false;      // a member (after '.') or in brackets
+    bool trailNext = false;   // the word's last byte leads a double-byte character
+    bool wordIsName = false;  // a member (after '.') or in brackets
     bool wordAtStatementStart = false;
     std::uint8_t wordSize = 0;
     char word[16] = {};  // 16 bytes may be read from it

@@ -32,8 +32,7 @@ constexpr QRect kOKButton{185, 3, 80, 25};
 
 // Customised, or window managers add their own minimise and maximise boxes.
 constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                                   Qt::WindowStaysOnTopHint;
+                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 
 // The resource is a text file whose last line ends in a line break; the area
 // holds the lines themselves, so that break would show as an empty last line.
@@ -64,8 +63,8 @@ bool FrameIsBeingBuilt(const QMargins& frame)
 QPoint CentredFramePosition(const QRect& area, QSize inside, const QMargins& frame, QSize guess)
 {
     const bool told = !frame.isNull() && !FrameIsBeingBuilt(frame);
-    const QSize outer =
-        inside + (told ? QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) : guess);
+    const QSize outer = inside +
+                        (told ? QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) : guess);
     return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
 }
 
@@ -93,8 +92,7 @@ TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
     mmoHelpContent->setReadOnly(true);
     // Read-only still lets the caret move and select, so the text can be copied
     // from the keyboard as well.
-    mmoHelpContent->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                            Qt::TextSelectableByKeyboard);
+    mmoHelpContent->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mmoHelpContent->setPlainText(LoadHelpText());
     mmoHelpContent->installEventFilter(this);
 

@@ -22,10 +22,10 @@ namespace vintrel {
 namespace {
 
 constexpr TNamedColor kBasicColors[] = {
-    {"黒", 0x000000},     {"栗色", 0x000080},   {"緑", 0x008000},   {"オリーブ", 0x008080},
-    {"濃紺", 0x800000},   {"紫", 0x800080},     {"青緑", 0x808000}, {"灰色", 0x808080},
-    {"銀色", 0xC0C0C0},   {"赤", 0x0000FF},     {"ライム", 0x00FF00}, {"黄", 0x00FFFF},
-    {"青", 0xFF0000},     {"赤紫", 0xFF00FF},   {"水色", 0xFFFF00}, {"白", 0xFFFFFF},
+    {"黒", 0x000000},   {"栗色", 0x000080}, {"緑", 0x008000},     {"オリーブ", 0x008080},
+    {"濃紺", 0x800000}, {"紫", 0x800080},   {"青緑", 0x808000},   {"灰色", 0x808080},
+    {"銀色", 0xC0C0C0}, {"赤", 0x0000FF},   {"ライム", 0x00FF00}, {"黄", 0x00FFFF},
+    {"青", 0xFF0000},   {"赤紫", 0xFF00FF}, {"水色", 0xFFFF00},   {"白", 0xFFFFFF},
 };
 
 const QSize kSwatchSize(24, 12);
@@ -67,8 +67,7 @@ QString NearestStyle(const QString& family, bool bold, bool italic)
 // A script chosen in the dialog names its character set. With every script
 // shown, the face decides: the previous character set while the face has its
 // script, else the face's first script that has one.
-std::int32_t CharsetFor(const QString& family, QFontDatabase::WritingSystem chosen,
-                        std::int32_t previous)
+std::int32_t CharsetFor(const QString& family, QFontDatabase::WritingSystem chosen, std::int32_t previous)
 {
     if (chosen != QFontDatabase::Any)
         return CharsetFromWritingSystem(chosen);
@@ -251,8 +250,8 @@ void TFontDialog::FillColorBox(std::int32_t current)
         colorBox_->addItem(Swatch(ColorFromTColor(current, palette()), frame), name, current);
     }
     for (const TNamedColor& entry : kBasicColors)
-        colorBox_->addItem(Swatch(ColorFromTColor(entry.color, palette()), frame),
-                           QString::fromUtf8(entry.name), entry.color);
+        colorBox_->addItem(Swatch(ColorFromTColor(entry.color, palette()), frame), QString::fromUtf8(entry.name),
+                           entry.color);
     colorBox_->setCurrentIndex(colorBox_->findData(current));
 }
 

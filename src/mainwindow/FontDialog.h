@@ -17,7 +17,7 @@ class QPushButton;
 namespace vintrel {
 
 struct TNamedColor {
-    const char* name;  // UTF-8, as the colour box shows it
+    const char* name;    // UTF-8, as the colour box shows it
     std::int32_t color;  // TColor
 };
 

@@ -73,9 +73,11 @@ void TMemo::ShowSelection(bool shown)
     const QPalette standard = QApplication::palette(this);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         colours.setColor(group, QPalette::Highlight,
-                         shown ? standard.color(group, QPalette::Highlight) : colours.color(group, QPalette::Base));
+                         shown ? standard.color(group, QPalette::Highlight)
+                               : colours.color(group, QPalette::Base));
         colours.setColor(group, QPalette::HighlightedText,
-                         shown ? standard.color(group, QPalette::HighlightedText) : colours.color(group, QPalette::Text));
+                         shown ? standard.color(group, QPalette::HighlightedText)
+                               : colours.color(group, QPalette::Text));
     }
     setPalette(colours);
 }
@@ -178,8 +180,7 @@ QMimeData* TOutputMemo::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
     auto* mime = new QMimeData;
-    const bool whole = cursor.selectionStart() == 0
-                       && cursor.selectionEnd() == document()->characterCount() - 1;
+    const bool whole = cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
     if (whole)
         mime->setText(QString::fromStdString(TextBytes()));
     else

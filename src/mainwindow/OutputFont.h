@@ -26,7 +26,7 @@ inline constexpr std::int32_t kSymbolCharset = 2;
 inline constexpr std::int32_t kShiftJisCharset = 128;
 
 struct TOutputFont {
-    QString Name;                      // face name as designed or chosen
+    QString Name;                                 // face name as designed or chosen
     std::int32_t Height = kDesignedFontHeight;    // < 0: character height, > 0: cell height, pixels
     std::int32_t Charset = kDesignedFontCharset;  // Windows character-set number, 0..255
     std::int32_t Color = kDesignedFontColor;      // 0x00BBGGRR, or top bit set: system colour

@@ -66,8 +66,7 @@ bool WritePieces(QFileDevice& file, const QByteArray& bytes, const TWriteBytes& 
 // user cannot write takes no new file. This cannot be undone halfway: room
 // for the whole text is claimed first, so that a full disk leaves the old file
 // as it was; a write that fails later leaves what was written up to there.
-void WriteInPlace(const QString& path, const QString& target, const QByteArray& bytes,
-                  const TWriteBytes& write)
+void WriteInPlace(const QString& path, const QString& target, const QByteArray& bytes, const TWriteBytes& write)
 {
     QFile file(target);
     // Read and write, since opening only to write would empty the file at once.
@@ -90,9 +89,8 @@ void WriteInPlace(const QString& path, const QString& target, const QByteArray& 
 
 void SaveTextToFile(const QString& path, const QByteArray& bytes)
 {
-    SaveTextToFile(path, bytes, [](QFileDevice& file, const char* data, qint64 size) {
-        return file.write(data, size);
-    });
+    SaveTextToFile(path, bytes,
+                   [](QFileDevice& file, const char* data, qint64 size) { return file.write(data, size); });
 }
 
 void SaveTextToFile(const QString& path, const QByteArray& bytes, const TWriteBytes& write)

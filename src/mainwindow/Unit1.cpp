@@ -245,8 +245,8 @@ void TfrmMain::BuildLayout()
     cmdConvertFile = makeButton("cmdConvertFile", QStringLiteral("File-->Convert-->Clip"), {400, 35, 129, 25});
 
     // The tab cycle: the panel's controls by their order, then the output area.
-    const QWidget* const order[] = {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor,
-                                    chkColBold, chkColColor, mmoTabSpace, cmdHelp, mmoHTML, htmPreview};
+    const QWidget* const order[] = {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor, chkColBold,
+                                    chkColColor,    mmoTabSpace,    cmdHelp, mmoHTML,         htmPreview};
     for (std::size_t k = 0; k + 1 < std::size(order); ++k)
         setTabOrder(const_cast<QWidget*>(order[k]), const_cast<QWidget*>(order[k + 1]));
 
@@ -332,8 +332,7 @@ QFileDialog* TfrmMain::ReadySaveDialog()
     if (SaveDialog != nullptr)
         return SaveDialog;
     SaveDialog = MakeFileDialog(
-        "SaveDialog",
-        {QStringLiteral("HTMLファイル (*.htm *.html)"), QStringLiteral("すべてのファイル (*.*)")},
+        "SaveDialog", {QStringLiteral("HTMLファイル (*.htm *.html)"), QStringLiteral("すべてのファイル (*.*)")},
         QStringLiteral("htm"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
@@ -348,8 +347,7 @@ QFileDialog* TfrmMain::ReadyOpenDialog()
     // No default suffix here: Qt would append it to every dotless name, so that
     // an existing file without a dot could not be opened.
     OpenDialog = MakeFileDialog(
-        "OpenDialog",
-        {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*.*)")},
+        "OpenDialog", {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*.*)")},
         QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
@@ -414,15 +412,13 @@ void TfrmMain::ConnectHandlers()
     connect(chkColColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkColColorClick));
     connect(mnuCommentColor, &QAction::triggered, this,
             guardedMenuItem(mnuCommentColor, &TfrmMain::mnuCommentColorClick));
-    connect(mnuColBold, &QAction::triggered, this,
-            guardedMenuItem(mnuColBold, &TfrmMain::mnuColBoldClick));
-    connect(mnuColColor, &QAction::triggered, this,
-            guardedMenuItem(mnuColColor, &TfrmMain::mnuColColorClick));
+    connect(mnuColBold, &QAction::triggered, this, guardedMenuItem(mnuColBold, &TfrmMain::mnuColBoldClick));
+    connect(mnuColColor, &QAction::triggered, this, guardedMenuItem(mnuColColor, &TfrmMain::mnuColColorClick));
 }
 
 std::vector<QWidget*> TfrmMain::PanelControls() const
 {
-    return {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor,
+    return {cmdConvertClip, cmdConvertFile, cmdExit,     chkCommentColor,
             chkColBold,     chkColColor,    mmoTabSpace, cmdHelp};
 }
 

@@ -83,8 +83,8 @@ TStorePlace StorePlaceFor(const QString& home, const QString& configHome, const 
         if (passwordHome.isEmpty() || !passwordHome.startsWith(u'/'))
             return {.platformDefault = false, .file = {}};
         return {.platformDefault = false,
-                .file = passwordHome + QStringLiteral("/.config/") + OrganisationName() + u'/' + ApplicationName() +
-                        QStringLiteral(".conf")};
+                .file = passwordHome + QStringLiteral("/.config/") + OrganisationName() + u'/' +
+                        ApplicationName() + QStringLiteral(".conf")};
     }
 #else
     Q_UNUSED(home);
@@ -95,12 +95,13 @@ TStorePlace StorePlaceFor(const QString& home, const QString& configHome, const 
 }
 
 TNativeSettingsStore::TNativeSettingsStore()
-    : TNativeSettingsStore(StorePlaceFor(qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_CONFIG_HOME"),
-                                         PasswordHome()))
+    : TNativeSettingsStore(
+          StorePlaceFor(qEnvironmentVariable("HOME"), qEnvironmentVariable("XDG_CONFIG_HOME"), PasswordHome()))
 {
 }
 
-TNativeSettingsStore::TNativeSettingsStore(const TStorePlace& place) : place_(place), settings_(OpenSettings(place))
+TNativeSettingsStore::TNativeSettingsStore(const TStorePlace& place)
+    : place_(place), settings_(OpenSettings(place))
 {
     if (!settings_)
         return;

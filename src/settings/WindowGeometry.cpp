@@ -216,8 +216,8 @@ void PlaceOuterRect(QWidget& window, const TStoredRect& stored, TFrameOf frameOf
             areas.append(screen->availableGeometry());
     }
     const QMargins frame = frameOf(window);
-    const QSize smallest =
-        SmallestInside(window) + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize smallest = SmallestInside(window) +
+                           QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QRect outer = ReachableRect(stored, areas, smallest);
     if (outer.isNull())
         return;

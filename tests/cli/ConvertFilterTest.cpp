@@ -59,11 +59,14 @@ protected:
         enum class Output { File, Closed, Full, BrokenPipe };
         Output output = Output::File;
         bool inputFromPipe = false;  // stdin a pipe fed while the filter runs, not a file
-        long memoryKiB = 0;  // 0: no limit of our own
+        long memoryKiB = 0;          // 0: no limit of our own
     };
 
     // The filter's standard streams go to files, so no pipe can fill up.
-    Result Run(const std::vector<std::string>& args, const std::string& input = "") { return Run(args, input, {}); }
+    Result Run(const std::vector<std::string>& args, const std::string& input = "")
+    {
+        return Run(args, input, {});
+    }
 
     Result Run(const std::vector<std::string>& args, const std::string& input, const Setup& setup)
     {
@@ -180,7 +183,8 @@ TEST_F(ConvertFilter, OptionsAndStdinToExactBytes)
 
 TEST_F(ConvertFilter, HeaderGoesOnlyWithStripHeader)
 {
-    const std::string source = "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\nAttribute VB_Name = \"C\"\nSub A()\n";
+    const std::string source =
+        "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\nAttribute VB_Name = \"C\"\nSub A()\n";
     const Result stripped = Run({"--strip-header", "--no-comment-color"}, source);
     EXPECT_EQ(stripped.status, 0);
     EXPECT_EQ(stripped.out, "Sub&nbsp;A()");
@@ -214,7 +218,6 @@ TEST_F(ConvertFilter, ConversionErrorWritesNothingToStdout)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "' 2 ' は数値ではありません\n");
-
 }
 
 // The filter streams: no size limit, and the same bytes from a file and from a
@@ -225,7 +228,8 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
 {
     std::string text;
     for (int k = 0; text.size() < 700000; ++k)
-        text += k % 7 == 0 ? "Sub A" + std::to_string(k) + "()\r\n" : "    x = \"<'" + std::to_string(k) + "\" ' c&\r\n";
+        text += k % 7 == 0 ? "Sub A" + std::to_string(k) + "()\r\n"
+                           : "    x = \"<'" + std::to_string(k) + "\" ' c&\r\n";
     const std::string withTab = text + "\tEnd Sub\n";
     std::string wideTabs;
     for (int k = 0; k < 200000; ++k)
@@ -236,9 +240,13 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
         std::string expected;  // stdout
         std::string err;
     };
-    const vintrel::TConvertOptions bold = {.CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "3"};
+    const vintrel::TConvertOptions bold = {
+        .CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "3"};
     const std::vector<Case> cases = {
-        {{"--col-bold", "--col-color", "--tab-space", "3"}, withTab, vintrel::ConvertSourceToHtml(withTab, bold), ""},
+        {{"--col-bold", "--col-color", "--tab-space", "3"},
+         withTab,
+         vintrel::ConvertSourceToHtml(withTab, bold),
+         ""},
         {{"--tab-space", "100000"}, "\t\t", wideTabs, ""},
         {{"--vba"}, text, vintrel::ConvertSourceToHtml(text, {.SyntaxColor = true}), ""},
         {{"--tab-space", "abc"}, text, vintrel::ConvertSourceToHtml(text, {.TabSpace = "abc"}), ""},
@@ -247,7 +255,8 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
     for (const Case& c : cases) {
         for (const bool fromPipe : {false, true}) {
             const Result r = Run(c.args, c.input, {.inputFromPipe = fromPipe});
-            EXPECT_EQ(r.status, c.err.empty() ? 0 : 1) << c.args.back() << (fromPipe ? " from a pipe" : " from a file");
+            EXPECT_EQ(r.status, c.err.empty() ? 0 : 1)
+                << c.args.back() << (fromPipe ? " from a pipe" : " from a file");
             EXPECT_TRUE(r.out == c.expected) << c.args.back() << (fromPipe ? " from a pipe" : " from a file");
             EXPECT_EQ(r.err, c.err);
         }
@@ -333,7 +342,10 @@ TEST_F(ConvertFilter, OutOfMemoryIsAFailureNotACrash)
 TEST_F(ConvertFilter, BadUsage)
 {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"}, {"--tab-space"}, {"a.txt", "b.txt"}, {"-x"},
+        {"--bogus"},
+        {"--tab-space"},
+        {"a.txt", "b.txt"},
+        {"-x"},
     };
     for (const auto& args : cases) {
         const Result r = Run(args, "x");
@@ -348,7 +360,9 @@ TEST_F(ConvertFilter, HelpAndVersion)
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [--vba] [--strip-header] [FILE]\n", 0), 0u);
+                             "[--tab-space TEXT] [--vba] [--strip-header] [FILE]\n",
+                             0),
+              0u);
     EXPECT_EQ(help.err, "");
 
     const Result version = Run({"--version"});

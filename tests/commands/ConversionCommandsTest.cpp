@@ -120,8 +120,8 @@ TEST(ClipboardCommand, ConvertsIntoTheAreaAndBackOntoTheClipboard)
     FakeHost host;
     host.colBold = true;
     ConvertClipboard(host);
-    EXPECT_EQ(host.log, (Log{"wait", "has-text", "read-clipboard", "clear", "tab-space", "append", "copy",
-                             "end-wait"}));
+    EXPECT_EQ(host.log,
+              (Log{"wait", "has-text", "read-clipboard", "clear", "tab-space", "append", "copy", "end-wait"}));
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n\r\n");
     EXPECT_EQ(host.clipboard, host.output);
 }
@@ -167,8 +167,8 @@ TEST(ClipboardCommand, FailuresLeaveTheClipboardUnchanged)
         std::string area = "";
     };
     const Case cases[] = {
-        {"clipboard locked", [](FakeHost& h) { h.clipboardLocked = true; },
-         "クリップボードを開くことができません", "earlier result\r\n"},
+        {"clipboard locked", [](FakeHost& h) { h.clipboardLocked = true; }, "クリップボードを開くことができません",
+         "earlier result\r\n"},
         {"tab width no number",
          [](FakeHost& h) {
              h.clipboard = "\tx\r\n";
@@ -217,13 +217,12 @@ TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
     host.colBold = true;
     ConvertFile(host);
     // The wait cursor only once the dialog has closed.
-    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "tab-space", "set", "copy", "wait",
-                             "has-text", "read-clipboard", "clear", "tab-space", "append", "copy",
-                             "end-wait", "end-wait"}));
+    EXPECT_EQ(host.log,
+              (Log{"dialog", "wait", "clear", "read-file", "tab-space", "set", "copy", "wait", "has-text",
+                   "read-clipboard", "clear", "tab-space", "append", "copy", "end-wait", "end-wait"}));
     // Lone LF and lone CR became CR LF, so every line has its <br> and can start
     // in column 1.
-    EXPECT_EQ(host.output,
-              "<b>Sub&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x<br>\r\n<b>End&nbsp;Sub</b>\r\n");
+    EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x<br>\r\n<b>End&nbsp;Sub</b>\r\n");
 }
 
 TEST(FileCommand, ExportHeaderGoesOnlyWhenAskedAndBeforeTheArea)

@@ -53,8 +53,8 @@ const Case kCases[] = {
      kModule},
     {"standard module", Plus({"Attribute VB_Name = \"Module1\""}, kModule), kModule},
     {"member attributes inside the module",
-     {"Attribute VB_Name = \"Module1\"", "Public Property Get Item() As Long",
-      "Attribute Item.VB_UserMemId = 0", "Attribute Item.VB_Description = \"x\"", "End Property"},
+     {"Attribute VB_Name = \"Module1\"", "Public Property Get Item() As Long", "Attribute Item.VB_UserMemId = 0",
+      "Attribute Item.VB_Description = \"x\"", "End Property"},
      {"Public Property Get Item() As Long", "End Property"}},
     {"the header alone", {"VERSION 1.0 CLASS", "BEGIN", "END", "Attribute VB_Name = \"C\""}, {}},
     {"no header", kModule, kModule},
@@ -75,7 +75,8 @@ const Case kCases[] = {
     {"class header without its block",
      {"VERSION 1.0 CLASS", "Attribute VB_Name = \"C\"", "Sub A()"},
      {"VERSION 1.0 CLASS", "Attribute VB_Name = \"C\"", "Sub A()"}},
-    {"block that never ends", {"VERSION 5.00", "Begin VB.Form F", "   Caption = 1"},
+    {"block that never ends",
+     {"VERSION 5.00", "Begin VB.Form F", "   Caption = 1"},
      {"VERSION 5.00", "Begin VB.Form F", "   Caption = 1"}},
     {"version without a number", {"VERSION CLASS", "BEGIN", "END", "x"}, {"VERSION CLASS", "BEGIN", "END", "x"}},
     {"name attribute without its value", {"Attribute VB_Name", "x"}, {"Attribute VB_Name", "x"}},
@@ -113,8 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Exports, ExportHeaderTest, testing::ValuesIn(kCases), t
 
 TEST(ExportHeaderEdges, ByteOrderMarkStaysAndTheHeaderAfterItGoes)
 {
-    EXPECT_EQ(StripExportHeader("\xEF\xBB\xBF" "Attribute VB_Name = \"M\"\r\nSub A()\r\n"),
-              "\xEF\xBB\xBF" "Sub A()\r\n");
+    EXPECT_EQ(StripExportHeader("\xEF\xBB\xBF"
+                                "Attribute VB_Name = \"M\"\r\nSub A()\r\n"),
+              "\xEF\xBB\xBF"
+              "Sub A()\r\n");
 }
 
 TEST(ExportHeaderEdges, LastLineWithoutBreakAndEmptyText)

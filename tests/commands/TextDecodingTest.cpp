@@ -22,9 +22,15 @@ TEST(TextEncoding, IsToldFromTheBytesBeforeTheFirstNul)
         {"empty", "", TTextEncoding::Utf8, 0},
         {"ASCII", "Sub A()\r\n", TTextEncoding::Utf8, 0},
         {"UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", TTextEncoding::Utf8, 0},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" "a", TTextEncoding::Utf8, 3},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "a",
+         TTextEncoding::Utf8, 3},
         {"UTF-8 mark before Shift-JIS bytes", "\xEF\xBB\xBF\x93\xFA", TTextEncoding::Utf8, 3},
-        {"UTF-16 LE", "\xFF\xFE" "a\0"s, TTextEncoding::Utf16LE, 2},
+        {"UTF-16 LE",
+         "\xFF\xFE"
+         "a\0"s,
+         TTextEncoding::Utf16LE, 2},
         {"UTF-16 BE", "\xFE\xFF\0a"s, TTextEncoding::Utf16BE, 2},
         {"UTF-16 LE mark alone", "\xFF\xFE", TTextEncoding::Utf16LE, 2},
         {"Shift-JIS kanji", "\x93\xFA\x96\x7B\r\n", TTextEncoding::ShiftJis, 0},
@@ -70,7 +76,12 @@ TEST(TextEncoding, Utf16BecomesUtf8WithBrokenUnitsReplaced)
         {"surrogate pair", "\x3D\xD8\x00\xDE"s, false, "\xF0\x9F\x98\x80"},
         {"surrogate pair BE", "\xD8\x3D\xDE\x00"s, true, "\xF0\x9F\x98\x80"},
         {"high surrogate at the end", "a\0\x3D\xD8"s, false, "a\xEF\xBF\xBD"},
-        {"high surrogate before a letter", "\x3D\xD8" "a\0"s, false, "\xEF\xBF\xBD" "a"},
+        {"high surrogate before a letter",
+         "\x3D\xD8"
+         "a\0"s,
+         false,
+         "\xEF\xBF\xBD"
+         "a"},
         {"low surrogate alone", "\x00\xDE"s, false, "\xEF\xBF\xBD"},
         {"lone last byte", "a\0b"s, false, "a\xEF\xBF\xBD"},
     };
@@ -91,7 +102,10 @@ TEST(TextEncoding, ReadBoundIsOneUnitBeyondTheCapacity)
         {"empty", "", 11},
         {"8-bit", "abc", 11},
         {"UTF-8 mark", "\xEF\xBB\xBF", 14},
-        {"UTF-16 LE", "\xFF\xFE" "a", 24},
+        {"UTF-16 LE",
+         "\xFF\xFE"
+         "a",
+         24},
         {"UTF-16 BE", "\xFE\xFF", 24},
     };
     for (const Case& c : cases)
@@ -105,8 +119,14 @@ TEST(TextEncoding, ReadBoundIsOneUnitBeyondTheCapacity)
     const End ends[] = {
         {"8-bit without NUL", "abcd", false},
         {"8-bit with NUL", "ab\0d"s, true},
-        {"UTF-16 zero unit", "\xFF\xFE" "a\0\0\0"s, true},
-        {"UTF-16 zero bytes across two units", "\xFF\xFE" "a\0\0b"s, false},
+        {"UTF-16 zero unit",
+         "\xFF\xFE"
+         "a\0\0\0"s,
+         true},
+        {"UTF-16 zero bytes across two units",
+         "\xFF\xFE"
+         "a\0\0b"s,
+         false},
         {"UTF-16 BE zero unit", "\xFE\xFF\0a\0\0"s, true},
     };
     for (const End& e : ends)

@@ -29,8 +29,8 @@ TConvertOptions Defaults(std::string tabSpace = "2")
 
 TConvertOptions With(bool commentColor, bool colBold, bool colColor, std::string tabSpace = "2")
 {
-    return {.CommentColor = commentColor, .ColBold = colBold, .ColColor = colColor,
-            .TabSpace = std::move(tabSpace)};
+    return {
+        .CommentColor = commentColor, .ColBold = colBold, .ColColor = colColor, .TabSpace = std::move(tabSpace)};
 }
 
 std::string Repeat(const std::string& s, int n)
@@ -45,7 +45,7 @@ struct Case {
     const char* name;
     std::string input;
     TConvertOptions options;
-    std::string expected;      // the fragment, or the error message when fails
+    std::string expected;  // the fragment, or the error message when fails
     bool fails = false;
 };
 
@@ -59,7 +59,8 @@ Case Fails(const char* name, std::string input, TConvertOptions options, std::st
 void CheckEverySplit(const Case& c)
 {
     for (int flags = 0; flags < 8; ++flags) {
-        const TConvertOptions options = With((flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, c.options.TabSpace);
+        const TConvertOptions options = With((flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
+                                             c.options.TabSpace);
         const testing::Outcome whole = testing::Whole(c.input, options);
         for (const std::vector<std::size_t>& cuts : testing::EverySplit(c.input.size())) {
             const testing::Outcome streamed = testing::Streamed(c.input, options, cuts);
@@ -106,8 +107,7 @@ TEST(HtmlConverter, EdgeCases)
          "<b>" + kBlue + kGreen + "'comment</b></font></font><br>\r\n"},
         {"line starting with a tab is no column-1 line", "\tx < y\r\n", With(true, true, true),
          kNbsp + kNbsp + "x" + kNbsp + "&lt;" + kNbsp + "y<br>\r\n"},
-        {"ampersand", "If a & b\r\n", Defaults(),
-         "If" + kNbsp + "a" + kNbsp + "&amp;" + kNbsp + "b<br>\r\n"},
+        {"ampersand", "If a & b\r\n", Defaults(), "If" + kNbsp + "a" + kNbsp + "&amp;" + kNbsp + "b<br>\r\n"},
         {"apostrophe inside a string", "MsgBox \"Don't\"\r\n", Defaults(),
          "MsgBox" + kNbsp + "&quot;Don" + kGreen + "'t&quot;</font><br>\r\n"},
         {"empty line opens nothing", "a\r\n\r\nb\r\n", With(true, true, false),
@@ -123,8 +123,7 @@ TEST(HtmlConverter, EdgeCases)
         Fails("tab width no number", "\tx\r\n", Defaults("abc"), "'abc' は数値ではありません"),
         Fails("tab width with a trailing blank", "\tx\r\n", Defaults("2 "), "'2 ' は数値ではありません"),
         Fails("tab width empty", "\tx\r\n", Defaults(""), "'' は数値ではありません"),
-        {"double-byte line, bold", sjisLine + "\r\n", With(true, true, false),
-         "<b>" + sjisLine + "</b><br>\r\n"},
+        {"double-byte line, bold", sjisLine + "\r\n", With(true, true, false), "<b>" + sjisLine + "</b><br>\r\n"},
     };
     for (const Case& c : cases)
         Check(c);
@@ -138,8 +137,7 @@ TEST(HtmlConverter, OpeningsAndEndOfText)
     const std::vector<Case> cases = {
         {"second apostrophe writes no second opening", "a 'b' c'd\r\n", Defaults(),
          "a" + kNbsp + kGreen + "'b'" + kNbsp + "c'd</font><br>\r\n"},
-        {"comment survives LF, closed once at the end", "'a\n'b\n", Defaults(),
-         kGreen + "'a'b</font>"},
+        {"comment survives LF, closed once at the end", "'a\n'b\n", Defaults(), kGreen + "'a'b</font>"},
         {"line start after LF while column 1 is open", "a\nb\r\n", With(true, true, true),
          "<b>" + kBlue + "ab</b></font><br>\r\n"},
         {"end closes column 1 and comment in CR order", "'x", With(true, true, true),
@@ -154,7 +152,12 @@ TEST(HtmlConverter, OpeningsAndEndOfText)
          "<b>&lt;a&gt;</b><br>\r\n"},
         {"DEL opens column 1", "\x7F\r\n", With(true, true, false), "<b>\x7F</b><br>\r\n"},
         {"katakana opens column 1", "\xB1\r\n", With(true, true, false), "<b>\xB1</b><br>\r\n"},
-        {"control byte does not", "\x01" "a\r\n", With(true, true, false), "\x01" "a<br>\r\n"},
+        {"control byte does not",
+         "\x01"
+         "a\r\n",
+         With(true, true, false),
+         "\x01"
+         "a<br>\r\n"},
         {"NUL is an ordinary byte", "\0a\0\r\n"s, With(true, true, false), "\0a\0<br>\r\n"s},
         {"tab width parsed at every tab gives one width", "\t\t", Defaults("x1"), kNbsp + kNbsp},
         {"tab width FFFFFFFF is minus one", "\ta", Defaults("0XFFFFFFFF"), "a"},

@@ -20,8 +20,8 @@
 namespace vintrel {
 namespace {
 
-using testing::Outcome;
 using testing::Capture;
+using testing::Outcome;
 using testing::Visible;
 
 void ExpectSame(std::string_view text, const TConvertOptions& options)
@@ -57,8 +57,7 @@ public:
 
     TConvertOptions Options()
     {
-        return {.CommentColor = Chance(2), .ColBold = Chance(2), .ColColor = Chance(2),
-                .TabSpace = TabSpace()};
+        return {.CommentColor = Chance(2), .ColBold = Chance(2), .ColColor = Chance(2), .TabSpace = TabSpace()};
     }
 
     // Where to cut a text of size bytes: anywhere, often in short pieces, now
@@ -194,8 +193,10 @@ TEST(ReferenceMatch, EveryByteInEveryPosition)
         const char c = static_cast<char>(b);
         const std::string text = {c, 'x', c, '\r', '\n', c, c, '\n', c, '\r', c, '\t', c};
         for (int flags = 0; flags < 8; ++flags) {
-            const TConvertOptions options = {.CommentColor = (flags & 1) != 0, .ColBold = (flags & 2) != 0,
-                                             .ColColor = (flags & 4) != 0, .TabSpace = "3"};
+            const TConvertOptions options = {.CommentColor = (flags & 1) != 0,
+                                             .ColBold = (flags & 2) != 0,
+                                             .ColColor = (flags & 4) != 0,
+                                             .TabSpace = "3"};
             ExpectSame(text, options);
             if (::testing::Test::HasFatalFailure())
                 return;

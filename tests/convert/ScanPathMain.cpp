@@ -17,8 +17,8 @@ public:
 
     void SetUp() override
     {
-        for (const vintrel::ScanPath path :
-             {vintrel::ScanPath::Table, vintrel::ScanPath::Sse2, vintrel::ScanPath::Ssse3, vintrel::ScanPath::Avx2}) {
+        for (const vintrel::ScanPath path : {vintrel::ScanPath::Table, vintrel::ScanPath::Sse2,
+                                             vintrel::ScanPath::Ssse3, vintrel::ScanPath::Avx2}) {
             if (name_ != vintrel::ScanPathName(path))
                 continue;
             if (!vintrel::SelectScanPath(path))

@@ -41,7 +41,8 @@ public:
 };
 
 // cuts: ascending positions in text where one piece ends and the next begins.
-inline Outcome Streamed(std::string_view text, const TConvertOptions& options, const std::vector<std::size_t>& cuts)
+inline Outcome Streamed(std::string_view text, const TConvertOptions& options,
+                        const std::vector<std::size_t>& cuts)
 {
     return Capture([&] {
         StringSink sink;

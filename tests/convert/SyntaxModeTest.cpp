@@ -36,7 +36,10 @@ std::string K(const std::string& word)
 
 TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2")
 {
-    return {.CommentColor = commentColor, .ColBold = colBold, .ColColor = colColor, .TabSpace = std::move(tab),
+    return {.CommentColor = commentColor,
+            .ColBold = colBold,
+            .ColColor = colColor,
+            .TabSpace = std::move(tab),
             .SyntaxColor = true};
 }
 
@@ -103,14 +106,15 @@ const Case kCases[] = {
     {"Rem where no statement starts", "x Rem y", "x" + N + "Rem" + N + "y"},
     {"keywords inside a comment", "' End Sub\r\n", G + "'" + N + "End" + N + "Sub" + F + BR},
     // Continued comments
-    {"continued comment", "' a _\r\nb\r\nc",
-     G + "'" + N + "a" + N + "_" + F + BR + G + "b" + F + BR + "c"},
+    {"continued comment", "' a _\r\nb\r\nc", G + "'" + N + "a" + N + "_" + F + BR + G + "b" + F + BR + "c"},
     {"continued comments chain", "Rem a _\r\nb _\r\nIf\r\nIf",
      G + "Rem" + N + "a" + N + "_" + F + BR + G + "b" + N + "_" + F + BR + G + "If" + F + BR + K("If")},
-    {"continued into an empty line", "' a _\r\n\r\nEnd", G + "'" + N + "a" + N + "_" + F + BR + G + F + BR + K("End")},
+    {"continued into an empty line", "' a _\r\n\r\nEnd",
+     G + "'" + N + "a" + N + "_" + F + BR + G + F + BR + K("End")},
     {"underscore without a blank continues nothing", "' a_\r\nEnd", G + "'" + N + "a_" + F + BR + K("End")},
     {"continued code is no comment", "x _\r\nEnd", "x" + N + "_" + BR + K("End")},
-    {"continued comment, CR-only lines", "' a _\rEnd\rEnd", G + "'" + N + "a" + N + "_" + F + BR + G + "End" + F + BR + K("End")},
+    {"continued comment, CR-only lines", "' a _\rEnd\rEnd",
+     G + "'" + N + "a" + N + "_" + F + BR + G + "End" + F + BR + K("End")},
     // Keywords
     {"keywords in any case", "if x THEN end If", K("if") + N + "x" + N + K("THEN") + N + K("end") + N + K("If")},
     {"word boundaries", "Ending EndIf_x End1 (End)",
@@ -123,10 +127,18 @@ const Case kCases[] = {
     {"True False Nothing Null Empty", "True False Nothing Null Empty",
      K("True") + N + K("False") + N + K("Nothing") + N + K("Null") + N + K("Empty")},
     // Double-byte text
-    {"Shift-JIS character glued to a keyword", "\x83\x5C" "End", "\x83\x5C" "End"},
+    {"Shift-JIS character glued to a keyword",
+     "\x83\x5C"
+     "End",
+     "\x83\x5C"
+     "End"},
     {"Shift-JIS character, then a blank and a keyword", "\x82\xA0 End", "\x82\xA0" + N + K("End")},
     {"Shift-JIS trail byte that looks like a bracket", "\x83\x5B End", "\x83\x5B" + N + K("End")},
-    {"UTF-8 character glued to a keyword", "\xE6\x97\xA5" "End", "\xE6\x97\xA5" "End"},
+    {"UTF-8 character glued to a keyword",
+     "\xE6\x97\xA5"
+     "End",
+     "\xE6\x97\xA5"
+     "End"},
     {"UTF-8 character, then a blank and a keyword", "\xE6\x97\xA5 End", "\xE6\x97\xA5" + N + K("End")},
     // Column 1
     {"keyword in column 1, bold and blue", "Sub A()\r\n",
@@ -140,11 +152,13 @@ const Case kCases[] = {
      Vba(true, true, false)},
     // Line ends
     {"LF-only lines: the comment runs on", "Sub A\n' c\nEnd", K("Sub") + N + "A" + G + "'" + N + "cEnd" + F},
-    {"LF-only lines end strings and start statements", "s = \"a\nRem x", "s" + N + "=" + N + "&quot;a" + G + "Rem" + N + "x" + F},
+    {"LF-only lines end strings and start statements", "s = \"a\nRem x",
+     "s" + N + "=" + N + "&quot;a" + G + "Rem" + N + "x" + F},
     {"CR-only lines", "If x\rEnd If\r", K("If") + N + "x" + BR + K("End") + N + K("If") + BR},
     // Options
     {"comment colouring off still hides keywords", "' End\r\nEnd", "'" + N + "End" + BR + K("End"), Vba(false)},
-    {"tabs everywhere", "\tIf \"\t\" '\t", N + N + K("If") + N + "&quot;" + N + N + "&quot;" + N + G + "'" + N + N + F},
+    {"tabs everywhere", "\tIf \"\t\" '\t",
+     N + N + K("If") + N + "&quot;" + N + N + "&quot;" + N + G + "'" + N + N + F},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested)
@@ -211,7 +225,8 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
         const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0);
         const Outcome expected = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
         const Outcome whole = testing::Whole(text, options);
-        ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes)) << "input \"" << Visible(text) << "\", flags " << f;
+        ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes))
+            << "input \"" << Visible(text) << "\", flags " << f;
         ASSERT_EQ(FragmentSize(text, options), whole.bytes.size());
         std::vector<std::size_t> cuts;
         for (std::size_t at = 0; text.size() > 1;) {

@@ -34,15 +34,15 @@ public:
         // Qt hears of the new owner; until then it still serves the flavours
         // of the owner before, and would fetch this one's bytes as those.
         bool changed = false;
-        const QMetaObject::Connection watch =
-            QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [&changed] {
-                if (!QApplication::clipboard()->ownsClipboard())
-                    changed = true;
-            });
+        const QMetaObject::Connection watch = QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged,
+                                                               [&changed] {
+                                                                   if (!QApplication::clipboard()->ownsClipboard())
+                                                                       changed = true;
+                                                               });
         // In the foreground (-quiet), so that the process is the owner itself.
-        process_.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                                 QStringLiteral("clipboard"), QStringLiteral("-target"),
-                                                 QString::fromLatin1(target), QStringLiteral("-in"), path});
+        process_.start(QStringLiteral("xclip"),
+                       {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                        QStringLiteral("-target"), QString::fromLatin1(target), QStringLiteral("-in"), path});
         EXPECT_TRUE(process_.waitForStarted());
         EXPECT_TRUE(test::RunUntil([&changed] { return changed; })) << "xclip did not take the clipboard";
         QObject::disconnect(watch);

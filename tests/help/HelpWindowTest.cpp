@@ -26,10 +26,10 @@ namespace {
 const QString kRule(70, QLatin1Char('='));
 
 const QStringList kHeadings = {
-    QStringLiteral("【ソフト概要】"),         QStringLiteral("【特徴】"),
-    QStringLiteral("【使い方】"),             QStringLiteral("【Ver1.00からの変更点】"),
-    QStringLiteral("【動作環境】"),           QStringLiteral("【ユーザーサポート】"),
-    QStringLiteral("【著作権/免責】"),        QStringLiteral("【配布・転載条件】"),
+    QStringLiteral("【ソフト概要】"),  QStringLiteral("【特徴】"),
+    QStringLiteral("【使い方】"),      QStringLiteral("【Ver1.00からの変更点】"),
+    QStringLiteral("【動作環境】"),    QStringLiteral("【ユーザーサポート】"),
+    QStringLiteral("【著作権/免責】"), QStringLiteral("【配布・転載条件】"),
 };
 
 // Columns as the text was laid out in Shift-JIS: one for ASCII and half-width
@@ -117,12 +117,8 @@ TEST(HelpText, ListsTheSpecialCharactersInTheirColumns)
     ASSERT_EQ(features.size(), intro + 7) << "the list ends the section";
 
     const char* const expected[] = {
-        "   改行(CR+LF)･･････<BR>",
-        "   半角スペース･･････&nbsp;",
-        "   <           ･･････&lt;",
-        "   >           ･･････&gt;",
-        "   &           ･･････&amp;",
-        "   \"           ･･････&quot;",
+        "   改行(CR+LF)･･････<BR>",  "   半角スペース･･････&nbsp;", "   <           ･･････&lt;",
+        "   >           ･･････&gt;", "   &           ･･････&amp;",  "   \"           ･･････&quot;",
     };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(features[intro + 1 + i].toUtf8(), QByteArray(expected[i]));
@@ -164,13 +160,13 @@ TEST(HelpText, NumbersTheStepsAndIndentsTheOptionEntries)
     }
     EXPECT_EQ(steps, (QStringList{QStringLiteral("１．"), QStringLiteral("２．"), QStringLiteral("３．"),
                                   QStringLiteral("４．"), QStringLiteral("５．"), QStringLiteral("６．")}));
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("[コメントに色を付ける]"),
-                                    QStringLiteral("[１列目から始まる行を太字にする]"),
-                                    QStringLiteral("[１列目から始まる行に色を付ける]"),
-                                    QStringLiteral("[タブ間隔]")}));
-    for (const char* command : {"[Clip-->Convert-->Clip]", "[ファイル]-[クリップボードから変換]",
-                                "[File-->Convert-->Clip]", "[ファイル]-[ファイルから変換]",
-                                "[ファイル]-[名前を付けて保存]", "Ctrl+C"}) {
+    EXPECT_EQ(
+        entries,
+        (QStringList{QStringLiteral("[コメントに色を付ける]"), QStringLiteral("[１列目から始まる行を太字にする]"),
+                     QStringLiteral("[１列目から始まる行に色を付ける]"), QStringLiteral("[タブ間隔]")}));
+    for (const char* command :
+         {"[Clip-->Convert-->Clip]", "[ファイル]-[クリップボードから変換]", "[File-->Convert-->Clip]",
+          "[ファイル]-[ファイルから変換]", "[ファイル]-[名前を付けて保存]", "Ctrl+C"}) {
         EXPECT_TRUE(usage.join(QLatin1Char('\n')).contains(QString::fromUtf8(command))) << command;
     }
 }
@@ -270,16 +266,17 @@ struct TModalRun {
 TModalRun RunModal(TfdlgHelp& dialog, const std::function<void(TfdlgHelp&)>& respond)
 {
     TModalRun run;
-    const bool opened = test::AnswerModal([&] { run.result = dialog.exec(); }, [&](QWidget* modal) {
-        EXPECT_EQ(modal, &dialog);
-        if (test::Activate(&dialog))
-            respond(dialog);
-        else
-            ADD_FAILURE() << "the help window never became active";
-        run.stillOpen = dialog.isVisible();
-        if (dialog.isVisible())
-            dialog.reject();
-    });
+    const bool opened = test::AnswerModal([&] { run.result = dialog.exec(); },
+                                          [&](QWidget* modal) {
+                                              EXPECT_EQ(modal, &dialog);
+                                              if (test::Activate(&dialog))
+                                                  respond(dialog);
+                                              else
+                                                  ADD_FAILURE() << "the help window never became active";
+                                              run.stillOpen = dialog.isVisible();
+                                              if (dialog.isVisible())
+                                                  dialog.reject();
+                                          });
     EXPECT_TRUE(opened);
     return run;
 }
@@ -384,18 +381,17 @@ TEST(HelpWindowKeys, TypingChangesNothingButTheTextCanBeSelectedAndCopied)
     QApplication::clipboard()->setText(QStringLiteral("pasted"));
     RunModal(dialog, [&](TfdlgHelp& shown) {
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc 1"));
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
-                            QStringLiteral("あ"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QStringLiteral("あ"),
+                            Qt::NoModifier);
         // Japanese arrives through the input method.
         QInputMethodEvent composed;
         composed.setCommitString(QStringLiteral("変換"));
         QCoreApplication::sendEvent(QApplication::focusWidget(), &composed);
-        for (const TKey& key : {TKey{"Backspace", Qt::Key_Backspace, Qt::NoModifier},
-                                TKey{"Delete", Qt::Key_Delete, Qt::NoModifier},
-                                TKey{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
-                                TKey{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
-                                TKey{"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
-                                TKey{"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier}}) {
+        for (const TKey& key :
+             {TKey{"Backspace", Qt::Key_Backspace, Qt::NoModifier}, TKey{"Delete", Qt::Key_Delete, Qt::NoModifier},
+              TKey{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+              TKey{"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+              TKey{"Ctrl+X", Qt::Key_X, Qt::ControlModifier}, TKey{"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier}}) {
             Press(key.key, key.modifiers);
             EXPECT_EQ(shown.mmoHelpContent->toPlainText(), text) << key.name;
         }
@@ -455,15 +451,16 @@ TEST_F(HelpCommand, OpensTheWindowModallyAndReleasesItAfterwards)
 {
     for (int run = 0; run < 3; ++run) {
         QPointer<TfdlgHelp> seen;
-        RunHelp([&] { window.cmdHelpClick(&window); }, [&](TfdlgHelp& help) {
-            seen = &help;
-            EXPECT_EQ(fdlgHelp, &help);
-            EXPECT_EQ(help.parentWidget(), &window);
-            EXPECT_EQ(QApplication::activeModalWidget(), &help);
-            EXPECT_TRUE(help.isModal());
-            EXPECT_EQ(help.windowModality(), Qt::ApplicationModal);
-            EXPECT_EQ(HelpWindowsLeft(), 1) << "one help window at a time";
-        });
+        RunHelp([&] { window.cmdHelpClick(&window); },
+                [&](TfdlgHelp& help) {
+                    seen = &help;
+                    EXPECT_EQ(fdlgHelp, &help);
+                    EXPECT_EQ(help.parentWidget(), &window);
+                    EXPECT_EQ(QApplication::activeModalWidget(), &help);
+                    EXPECT_TRUE(help.isModal());
+                    EXPECT_EQ(help.windowModality(), Qt::ApplicationModal);
+                    EXPECT_EQ(HelpWindowsLeft(), 1) << "one help window at a time";
+                });
         EXPECT_EQ(fdlgHelp, nullptr);
         ASSERT_FALSE(seen.isNull()) << "destroyed only once control is back in the main loop";
         EXPECT_FALSE(seen->isVisible());
@@ -490,35 +487,38 @@ TEST_F(HelpCommand, TheButtonAndTheMenuEntryRunIt)
 
 TEST_F(HelpCommand, EveryOpeningStartsAtTheFirstLine)
 {
-    RunHelp([&] { window.cmdHelpClick(&window); }, [](TfdlgHelp& help) {
-        Press(Qt::Key_End, Qt::ControlModifier);
-        const QScrollBar* bar = help.mmoHelpContent->verticalScrollBar();
-        EXPECT_GT(bar->maximum(), 0);
-        EXPECT_EQ(bar->value(), bar->maximum());
-    });
+    RunHelp([&] { window.cmdHelpClick(&window); },
+            [](TfdlgHelp& help) {
+                Press(Qt::Key_End, Qt::ControlModifier);
+                const QScrollBar* bar = help.mmoHelpContent->verticalScrollBar();
+                EXPECT_GT(bar->maximum(), 0);
+                EXPECT_EQ(bar->value(), bar->maximum());
+            });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    RunHelp([&] { window.cmdHelpClick(&window); }, [](TfdlgHelp& help) {
-        EXPECT_EQ(help.mmoHelpContent->verticalScrollBar()->value(), 0);
-        EXPECT_EQ(help.mmoHelpContent->textCursor().position(), 0);
-        EXPECT_FALSE(help.mmoHelpContent->textCursor().hasSelection());
-        EXPECT_EQ(help.mmoHelpContent->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
-    });
+    RunHelp([&] { window.cmdHelpClick(&window); },
+            [](TfdlgHelp& help) {
+                EXPECT_EQ(help.mmoHelpContent->verticalScrollBar()->value(), 0);
+                EXPECT_EQ(help.mmoHelpContent->textCursor().position(), 0);
+                EXPECT_FALSE(help.mmoHelpContent->textCursor().hasSelection());
+                EXPECT_EQ(help.mmoHelpContent->cursorForPosition(QPoint(0, 0)).blockNumber(), 0);
+            });
 }
 
 // A window manager may offer a minimise box whatever the window asks for; a
 // minimised modal window would leave the disabled main window alone on screen.
 TEST_F(HelpCommand, AMinimisedWindowComesBackWhereItWas)
 {
-    RunHelp([&] { window.cmdHelpClick(&window); }, [&](TfdlgHelp& help) {
-        const QRect before = help.frameGeometry();
-        help.setWindowState(help.windowState() | Qt::WindowMinimized);
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(help.isMinimized());
-        EXPECT_TRUE(help.isVisible());
-        EXPECT_EQ(help.frameGeometry(), before);
-        EXPECT_EQ(QApplication::activeModalWidget(), &help);
-    });
+    RunHelp([&] { window.cmdHelpClick(&window); },
+            [&](TfdlgHelp& help) {
+                const QRect before = help.frameGeometry();
+                help.setWindowState(help.windowState() | Qt::WindowMinimized);
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(help.isMinimized());
+                EXPECT_TRUE(help.isVisible());
+                EXPECT_EQ(help.frameGeometry(), before);
+                EXPECT_EQ(QApplication::activeModalWidget(), &help);
+            });
 }
 
 // The frame a window manager tells, the guess while it tells none, and a frame
@@ -551,13 +551,14 @@ TEST_F(HelpCommand, CentresTheWindowOnTheScreenWhereverTheMainWindowStands)
 {
     for (const QPoint at : {QPoint(0, 0), QPoint(300, 200)}) {
         window.move(at);
-        RunHelp([&] { window.cmdHelpClick(&window); }, [&](TfdlgHelp& help) {
-            const QRect screen = window.screen()->geometry();
-            const QRect frame = help.frameGeometry();
-            EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
-            EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
-            EXPECT_EQ(help.size(), QSize(452, 333)) << "the client area";
-        });
+        RunHelp([&] { window.cmdHelpClick(&window); },
+                [&](TfdlgHelp& help) {
+                    const QRect screen = window.screen()->geometry();
+                    const QRect frame = help.frameGeometry();
+                    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+                    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+                    EXPECT_EQ(help.size(), QSize(452, 333)) << "the client area";
+                });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

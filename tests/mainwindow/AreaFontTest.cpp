@@ -48,7 +48,7 @@ struct OtherFonts {
 
     static OtherFonts Of(const TfrmMain& w)
     {
-        return {w.Panel1->font(), w.mmoTabSpace->font(), w.Label1->font(),
+        return {w.Panel1->font(),     w.mmoTabSpace->font(),    w.Label1->font(),
                 w.chkColBold->font(), w.cmdConvertClip->font(), w.MainMenu->font()};
     }
     bool operator==(const OtherFonts&) const = default;

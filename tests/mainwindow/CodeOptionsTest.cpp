@@ -22,24 +22,26 @@ protected:
     void ConvertFile(const QString& path)
     {
         std::vector<test::SeenBox> boxes;
-        EXPECT_TRUE(test::AnswerModal(
-            [&] { boxes = test::CollectMessageBoxes([&] { window->cmdConvertFile->click(); }); },
-            [&](QWidget* modal) {
-                auto* dialog = qobject_cast<QFileDialog*>(modal);
-                ASSERT_NE(dialog, nullptr);
-                test::TypeAndConfirm(*dialog, path);
-            }));
+        EXPECT_TRUE(
+            test::AnswerModal([&] { boxes = test::CollectMessageBoxes([&] { window->cmdConvertFile->click(); }); },
+                              [&](QWidget* modal) {
+                                  auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                  ASSERT_NE(dialog, nullptr);
+                                  test::TypeAndConfirm(*dialog, path);
+                              }));
         EXPECT_TRUE(boxes.empty());
     }
 };
 
 TEST_F(CodeOptionsTest, FileCommandDropsTheExportHeaderWhileItsItemIsChecked)
 {
-    const QString path = WriteFile("Class1.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
-                                                 "Attribute VB_Name = \"Class1\"\r\nSub A()\r\n");
-    const std::string header = "VERSION&nbsp;1.0&nbsp;CLASS<br>\r\nBEGIN<br>\r\n&nbsp;&nbsp;MultiUse&nbsp;=&nbsp;-1"
-                               "&nbsp;&nbsp;<font color=\"#006600\">'True</font><br>\r\nEND<br>\r\n"
-                               "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;Class1&quot;<br>\r\n";
+    const QString path = WriteFile("Class1.cls",
+                                   "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                                   "Attribute VB_Name = \"Class1\"\r\nSub A()\r\n");
+    const std::string header =
+        "VERSION&nbsp;1.0&nbsp;CLASS<br>\r\nBEGIN<br>\r\n&nbsp;&nbsp;MultiUse&nbsp;=&nbsp;-1"
+        "&nbsp;&nbsp;<font color=\"#006600\">'True</font><br>\r\nEND<br>\r\n"
+        "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;Class1&quot;<br>\r\n";
     const std::string code = "Sub&nbsp;A()<br>\r\n\r\n";
 
     ASSERT_TRUE(window->mnuStripHeader->isChecked());
@@ -75,7 +77,8 @@ TEST_F(CodeOptionsTest, SyntaxItemColoursKeywordsAndStringsOfTheNextConversion)
     EXPECT_TRUE(window->mnuSyntaxColor->isChecked());
     ConvertClipboard(code);
     const std::string keyword = "<font color=\"#000099\">";
-    EXPECT_EQ(Area(), keyword + "If</font>&nbsp;s&nbsp;=&nbsp;&quot;'&quot;&nbsp;" + keyword + "Then</font><br>\r\n\r\n");
+    EXPECT_EQ(Area(),
+              keyword + "If</font>&nbsp;s&nbsp;=&nbsp;&quot;'&quot;&nbsp;" + keyword + "Then</font><br>\r\n\r\n");
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), Area());
 
     window->mnuSyntaxColor->trigger();

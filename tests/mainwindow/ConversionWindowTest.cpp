@@ -56,7 +56,6 @@ protected:
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor outlived the command";
         return boxes;
     }
-
 };
 
 TEST_F(ConversionWindowTest, ClipboardCodeBecomesTheFragmentInTheAreaAndOnTheClipboard)
@@ -174,8 +173,10 @@ TEST_F(ConversionWindowTest, FilesOfEveryLineEndAndEncodingConvertAlike)
         {"euc.txt", "Sub \xC6\xFC\xCB\xDC\xB8\xEC()\r\n x\r\nEnd",
          "<b>Sub&nbsp;日本語()</b><br>\r\n&nbsp;x<br>\r\n<b>End</b>\r\n"},
         // The NUL rule holds for the decoded text, not for the UTF-16 bytes.
-        {"utf16le.txt", QByteArrayLiteral("\xFF\xFES\0u\0b\0 \0\xE5\x65\x2C\x67(\0)\0\n\0 \0x\0\r\0E\0n\0d\0\0\0z\0")},
-        {"utf16be.txt", QByteArrayLiteral("\xFE\xFF\0S\0u\0b\0 \x65\xE5\x67\x2C\0(\0)\0\r\0\n\0 \0x\0\n\0E\0n\0d")},
+        {"utf16le.txt",
+         QByteArrayLiteral("\xFF\xFES\0u\0b\0 \0\xE5\x65\x2C\x67(\0)\0\n\0 \0x\0\r\0E\0n\0d\0\0\0z\0")},
+        {"utf16be.txt",
+         QByteArrayLiteral("\xFE\xFF\0S\0u\0b\0 \x65\xE5\x67\x2C\0(\0)\0\r\0\n\0 \0x\0\n\0E\0n\0d")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +202,8 @@ TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchang
     // The dialog accepts only existing files, so a file gone by the time it is read
     // is reached through the command's host directly.
     TQtConversionHost host(*window);
-    for (const QString& path : {folder, dir.filePath(QStringLiteral("gone.txt")), fifo, QStringLiteral("/dev/zero")}) {
+    for (const QString& path :
+         {folder, dir.filePath(QStringLiteral("gone.txt")), fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         window->mmoHTML->SetText("old\r\n");
         const auto boxes = test::CollectMessageBoxes([&] {

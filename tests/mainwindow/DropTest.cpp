@@ -75,7 +75,6 @@ protected:
             *boxes = seen;
         return accepted;
     }
-
 };
 
 TEST_F(DropTest, OneFileConvertsAsTheFileCommandDoesWhereverItLands)
@@ -138,7 +137,10 @@ TEST_F(DropTest, AnythingButOneLocalFileIsRefusedAndChangesNothing)
         std::function<QMimeData*()> data;
     };
     const Case cases[] = {
-        {"two files", [&] { return Files({a, b}); }},
+        {"two files",
+         [&] {
+             return Files({a, b});
+         }},
         {"a folder", [&] { return Files({folder}); }},
         {"a remote file", remote},
         {"text", text},

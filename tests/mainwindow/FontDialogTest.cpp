@@ -35,14 +35,13 @@ Outcome RunDialog(TFontDialog& dialog, const TOutputFont& start, const Act& act,
 {
     Outcome outcome;
     outcome.font = start;
-    const bool opened = test::AnswerModal([&] { outcome.confirmed = dialog.Execute(outcome.font); },
-                                          [&](QWidget* modal) {
-                                              ASSERT_EQ(modal, &dialog);
-                                              act(dialog);
-                                              (answer == Answer::Ok ? dialog.OkButton()
-                                                                    : dialog.CancelButton())
-                                                  ->click();
-                                          });
+    const bool opened = test::AnswerModal(
+        [&] { outcome.confirmed = dialog.Execute(outcome.font); },
+        [&](QWidget* modal) {
+            ASSERT_EQ(modal, &dialog);
+            act(dialog);
+            (answer == Answer::Ok ? dialog.OkButton() : dialog.CancelButton())->click();
+        });
     EXPECT_TRUE(opened);
     return outcome;
 }
@@ -129,7 +128,7 @@ struct RuleCase {
     Answer answer;
     bool confirmed;
     std::function<void(TOutputFont&)> expect;  // applied to start
-    QStringList needs;                           // faces the case relies on
+    QStringList needs;                         // faces the case relies on
 };
 
 using test::PrintTo;
@@ -190,7 +189,8 @@ TOutputFont Red()
 }
 
 const RuleCase kRuleCases[] = {
-    {"CancelChangesNothing", TOutputFont::Designed(),
+    {"CancelChangesNothing",
+     TOutputFont::Designed(),
      [](TFontDialog& d) {
          ChooseWritingSystem(d, QFontDatabase::Japanese);
          ChooseFace(d, kSerifJp, QStringLiteral("Bold"));
@@ -198,104 +198,184 @@ const RuleCase kRuleCases[] = {
          ChooseEffects(d, true, true);
          ChooseColor(d, "赤");
      },
-     Answer::Cancel, false, [](TOutputFont&) {}, {kSerifJp}},
-    {"OkUntouchedKeepsTheMissingDesignedFace", TOutputFont::Designed(), [](TFontDialog&) {},
-     Answer::Ok, true, [](TOutputFont&) {}, {}},
-    {"OkUntouchedKeepsCellHeightAndStyles", Styled(), [](TFontDialog&) {}, Answer::Ok, true,
-     [](TOutputFont&) {}, {kDejaVu}},
-    {"OnlySizeKeepsFaceColourCharset", TOutputFont::Designed(),
-     [](TFontDialog& d) { test::ChooseFontSize(d, 12); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Height = -MulDiv(12, Dpi(), 72); }, {}},
-    {"SizeOfACellHeightBecomesACharacterHeight", Styled(),
-     [](TFontDialog& d) { test::ChooseFontSize(d, 20); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Height = -MulDiv(20, Dpi(), 72); }, {kDejaVu}},
-    {"SizeKeepsACharsetWithoutAScriptOfItsOwn", Font(kDejaVu, 162),  // Turkish shows as Latin
-     [](TFontDialog& d) { test::ChooseFontSize(d, 16); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Height = -MulDiv(16, Dpi(), 72); }, {kDejaVu}},
-    {"SizeKeepsACharsetTheFaceLacks", Font(kSansJp, 177),  // Hebrew
-     [](TFontDialog& d) { test::ChooseFontSize(d, 16); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Height = -MulDiv(16, Dpi(), 72); }, {kSansJp}},
-    {"FaceTakesTheCharsetOfTheShownScript", Font(kSansJp, 134),
+     Answer::Cancel,
+     false,
+     [](TOutputFont&) {},
+     {kSerifJp}},
+    {"OkUntouchedKeepsTheMissingDesignedFace",
+     TOutputFont::Designed(),
+     [](TFontDialog&) {},
+     Answer::Ok,
+     true,
+     [](TOutputFont&) {},
+     {}},
+    {"OkUntouchedKeepsCellHeightAndStyles",
+     Styled(),
+     [](TFontDialog&) {},
+     Answer::Ok,
+     true,
+     [](TOutputFont&) {},
+     {kDejaVu}},
+    {"OnlySizeKeepsFaceColourCharset",
+     TOutputFont::Designed(),
+     [](TFontDialog& d) { test::ChooseFontSize(d, 12); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Height = -MulDiv(12, Dpi(), 72); },
+     {}},
+    {"SizeOfACellHeightBecomesACharacterHeight",
+     Styled(),
+     [](TFontDialog& d) { test::ChooseFontSize(d, 20); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Height = -MulDiv(20, Dpi(), 72); },
+     {kDejaVu}},
+    {"SizeKeepsACharsetWithoutAScriptOfItsOwn",
+     Font(kDejaVu, 162),  // Turkish shows as Latin
+     [](TFontDialog& d) { test::ChooseFontSize(d, 16); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Height = -MulDiv(16, Dpi(), 72); },
+     {kDejaVu}},
+    {"SizeKeepsACharsetTheFaceLacks",
+     Font(kSansJp, 177),  // Hebrew
+     [](TFontDialog& d) { test::ChooseFontSize(d, 16); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Height = -MulDiv(16, Dpi(), 72); },
+     {kSansJp}},
+    {"FaceTakesTheCharsetOfTheShownScript",
+     Font(kSansJp, 134),
      [](TFontDialog& d) {
          ChooseWritingSystem(d, QFontDatabase::Japanese);
          ChooseFace(d, kSerifJp);
      },
-     Answer::Ok, true,
+     Answer::Ok,
+     true,
      [](TOutputFont& f) {
          f.Name = kSerifJp;
          f.Charset = 128;
      },
      {kSansJp, kSerifJp}},
-    {"FaceInTheOpenedScript", Font(kSansJp, 128), [](TFontDialog& d) { ChooseFace(d, kSerifJp); },
-     Answer::Ok, true, [](TOutputFont& f) { f.Name = kSerifJp; }, {kSansJp, kSerifJp}},
-    {"ScriptAloneChangesTheCharset", Font(kDejaVu, 0),
-     [](TFontDialog& d) { ChooseWritingSystem(d, QFontDatabase::Greek); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Charset = 161; }, {kDejaVu}},
-    {"ScriptChosenAndBackIsNoChange", Font(kDejaVu, 204),
+    {"FaceInTheOpenedScript",
+     Font(kSansJp, 128),
+     [](TFontDialog& d) { ChooseFace(d, kSerifJp); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Name = kSerifJp; },
+     {kSansJp, kSerifJp}},
+    {"ScriptAloneChangesTheCharset",
+     Font(kDejaVu, 0),
+     [](TFontDialog& d) { ChooseWritingSystem(d, QFontDatabase::Greek); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Charset = 161; },
+     {kDejaVu}},
+    {"ScriptChosenAndBackIsNoChange",
+     Font(kDejaVu, 204),
      [](TFontDialog& d) {
          ChooseWritingSystem(d, QFontDatabase::Greek);
          ChooseWritingSystem(d, QFontDatabase::Cyrillic);
      },
-     Answer::Ok, true, [](TOutputFont&) {}, {kDejaVu}},
-    {"FaceUnderAllScriptsKeepsACharsetTheFaceHas", Font(kSansJp, 129),
+     Answer::Ok,
+     true,
+     [](TOutputFont&) {},
+     {kDejaVu}},
+    {"FaceUnderAllScriptsKeepsACharsetTheFaceHas",
+     Font(kSansJp, 129),
      [](TFontDialog& d) {
          ChooseWritingSystem(d, QFontDatabase::Any);
          ChooseFace(d, kSerifJp);
      },
-     Answer::Ok, true, [](TOutputFont& f) { f.Name = kSerifJp; }, {kSansJp, kSerifJp}},
-    {"FaceUnderAllScriptsTakesTheFacesFirstScript", Font(kSansJp, 128),
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Name = kSerifJp; },
+     {kSansJp, kSerifJp}},
+    {"FaceUnderAllScriptsTakesTheFacesFirstScript",
+     Font(kSansJp, 128),
      [](TFontDialog& d) {
          ChooseWritingSystem(d, QFontDatabase::Any);
          ChooseFace(d, kDejaVu, QStringLiteral("Book"));
      },
-     Answer::Ok, true,
+     Answer::Ok,
+     true,
      [](TOutputFont& f) {
          f.Name = kDejaVu;
          f.Charset = 0;
      },
      {kSansJp, kDejaVu}},
-    {"PickedColourReplacesASystemColour", TOutputFont::Designed(),
-     [](TFontDialog& d) { ChooseColor(d, "赤"); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Color = 0x0000FF; }, {}},
-    {"PickedColourReplacesABasicColour", Red(), [](TFontDialog& d) { ChooseColor(d, "水色"); },
-     Answer::Ok, true, [](TOutputFont& f) { f.Color = 0xFFFF00; }, {}},
-    {"UnpickedColourStaysEvenIfNotBasic", Styled(), [](TFontDialog& d) { test::ChooseFontSize(d, 30); },
-     Answer::Ok, true, [](TOutputFont& f) { f.Height = -MulDiv(30, Dpi(), 72); }, {kDejaVu}},
-    {"EffectsAsChosen", TOutputFont::Designed(), [](TFontDialog& d) { ChooseEffects(d, true, true); },
-     Answer::Ok, true,
+    {"PickedColourReplacesASystemColour",
+     TOutputFont::Designed(),
+     [](TFontDialog& d) { ChooseColor(d, "赤"); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Color = 0x0000FF; },
+     {}},
+    {"PickedColourReplacesABasicColour",
+     Red(),
+     [](TFontDialog& d) { ChooseColor(d, "水色"); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Color = 0xFFFF00; },
+     {}},
+    {"UnpickedColourStaysEvenIfNotBasic",
+     Styled(),
+     [](TFontDialog& d) { test::ChooseFontSize(d, 30); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Height = -MulDiv(30, Dpi(), 72); },
+     {kDejaVu}},
+    {"EffectsAsChosen",
+     TOutputFont::Designed(),
+     [](TFontDialog& d) { ChooseEffects(d, true, true); },
+     Answer::Ok,
+     true,
      [](TOutputFont& f) {
          f.Underline = true;
          f.StrikeOut = true;
      },
      {}},
-    {"EffectsTakenOff", Styled(),
+    {"EffectsTakenOff",
+     Styled(),
      [](TFontDialog& d) {
          ChooseEffects(d, false, false);
          ChooseFace(d, kDejaVu, QStringLiteral("Book"));
      },
-     Answer::Ok, true,
+     Answer::Ok,
+     true,
      [](TOutputFont& f) {
          f.Underline = false;
          f.Bold = false;
          f.Italic = false;
      },
      {kDejaVu}},
-    {"ObliqueCountsAsItalic", Font(kDejaVu, 0),
-     [](TFontDialog& d) { ChooseFace(d, kDejaVu, QStringLiteral("Bold Oblique")); }, Answer::Ok, true,
+    {"ObliqueCountsAsItalic",
+     Font(kDejaVu, 0),
+     [](TFontDialog& d) { ChooseFace(d, kDejaVu, QStringLiteral("Bold Oblique")); },
+     Answer::Ok,
+     true,
      [](TOutputFont& f) {
          f.Bold = true;
          f.Italic = true;
      },
      {kDejaVu}},
-    {"FixedPitchFaceLeavesThePitch", Font(kDejaVu, 0),
-     [](TFontDialog& d) { ChooseFace(d, kDejaVuMono, QStringLiteral("Book")); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Name = kDejaVuMono; }, {kDejaVu, kDejaVuMono}},
-    {"PitchStaysWhateverItWas", Fixed(), [](TFontDialog& d) { test::ChooseFontSize(d, 14); }, Answer::Ok, true,
-     [](TOutputFont& f) { f.Height = -MulDiv(14, Dpi(), 72); }, {}},
+    {"FixedPitchFaceLeavesThePitch",
+     Font(kDejaVu, 0),
+     [](TFontDialog& d) { ChooseFace(d, kDejaVuMono, QStringLiteral("Book")); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Name = kDejaVuMono; },
+     {kDejaVu, kDejaVuMono}},
+    {"PitchStaysWhateverItWas",
+     Fixed(),
+     [](TFontDialog& d) { test::ChooseFontSize(d, 14); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Height = -MulDiv(14, Dpi(), 72); },
+     {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FontDialogRules, ::testing::ValuesIn(kRuleCases),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Table, FontDialogRules, ::testing::ValuesIn(kRuleCases), test::CaseName());
 
 // A non-italic style of exactly this weight, from whatever the machine has.
 std::optional<std::pair<QString, QString>> FaceOfWeight(int weight)
@@ -326,8 +406,8 @@ TEST_P(FontDialogBold, ExactlyWhenTheWeightIsAboveNormal)
         TOutputFont start = Font(kDejaVu, 1);  // every script listed
         start.Bold = startBold;
         TFontDialog dialog;
-        const Outcome outcome =
-            RunDialog(dialog, start, [&](TFontDialog& d) { ChooseFace(d, face->first, face->second); }, Answer::Ok);
+        const Outcome outcome = RunDialog(
+            dialog, start, [&](TFontDialog& d) { ChooseFace(d, face->first, face->second); }, Answer::Ok);
         EXPECT_EQ(outcome.font.Bold, weight > QFont::Normal)
             << face->first.toStdString() << " " << face->second.toStdString();
         EXPECT_FALSE(outcome.font.Italic);
@@ -347,7 +427,8 @@ TEST(FontDialog, IsJapanese)
     EXPECT_TRUE(dialog.OkButton()->isDefault());
     bool colorLabel = false;
     for (const QLabel* label : dialog.findChildren<QLabel*>())
-        colorLabel = colorLabel || (label->text() == QStringLiteral("色(&C):") && label->buddy() == dialog.ColorBox());
+        colorLabel = colorLabel ||
+                     (label->text() == QStringLiteral("色(&C):") && label->buddy() == dialog.ColorBox());
     EXPECT_TRUE(colorLabel);
     ASSERT_NE(dialog.WritingSystemBox(), nullptr);
     EXPECT_EQ(dialog.WritingSystemBox()->itemText(QFontDatabase::Japanese), QStringLiteral("日本"));
@@ -361,7 +442,8 @@ struct ShownColor {
 std::vector<ShownColor> ColorsShown(TFontDialog& dialog, const TOutputFont& start, int* current)
 {
     std::vector<ShownColor> shown;
-    RunDialog(dialog, start,
+    RunDialog(
+        dialog, start,
         [&](TFontDialog& d) {
             for (int i = 0; i < d.ColorBox()->count(); ++i)
                 shown.push_back({d.ColorBox()->itemText(i), d.ColorBox()->itemData(i).toInt()});
@@ -415,13 +497,15 @@ TEST(FontDialog, ReopensOnTheFontItIsGivenNotTheLastChoice)
     if (!HasFamily(kSerifJp))
         GTEST_SKIP();
     TFontDialog dialog;
-    RunDialog(dialog, TOutputFont::Designed(),
+    RunDialog(
+        dialog, TOutputFont::Designed(),
         [](TFontDialog& d) {
             ChooseFace(d, kSerifJp);
             ChooseColor(d, "赤");
         },
         Answer::Cancel);
-    const Outcome second = RunDialog(dialog, TOutputFont::Designed(), [](TFontDialog&) {}, Answer::Ok);
+    const Outcome second = RunDialog(
+        dialog, TOutputFont::Designed(), [](TFontDialog&) {}, Answer::Ok);
     EXPECT_TRUE(second.font == TOutputFont::Designed());
 }
 

@@ -82,9 +82,9 @@ TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
     }
     auto convertFile = [&] {
         return test::CollectMessageBoxes([&] {
-            EXPECT_TRUE(test::AnswerModal([&] { window->cmdConvertFile->click(); }, [&](QWidget* modal) {
-                test::TypeAndConfirm(*qobject_cast<QFileDialog*>(modal), path);
-            }));
+            EXPECT_TRUE(test::AnswerModal(
+                [&] { window->cmdConvertFile->click(); },
+                [&](QWidget* modal) { test::TypeAndConfirm(*qobject_cast<QFileDialog*>(modal), path); }));
         });
     };
 

@@ -25,8 +25,7 @@ class MainWindowTest : public test::WindowTest {
 protected:
     QWidget* Focused() const
     {
-        return QApplication::activeWindow() == window.get() ? QApplication::focusWidget()
-                                                             : window->focusWidget();
+        return QApplication::activeWindow() == window.get() ? QApplication::focusWidget() : window->focusWidget();
     }
 
     // Presses key on whatever has the focus, as the user would.
@@ -119,16 +118,14 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     };
     EXPECT_EQ(captions(window->MainMenu),
               (QStringList{"ファイル(&F)", "表示(&V)", "オプション(&O)", "ヘルプ(&H)"}));
-    EXPECT_EQ(captions(window->mnuFile),
-              (QStringList{"クリップボードから変換(&C)", "ファイルから変換(&F)...", "-",
-                           "名前を付けて保存(&A)...", "-", "終了(&X)"}));
+    EXPECT_EQ(captions(window->mnuFile), (QStringList{"クリップボードから変換(&C)", "ファイルから変換(&F)...", "-",
+                                                      "名前を付けて保存(&A)...", "-", "終了(&X)"}));
     EXPECT_EQ(captions(window->mnuShow),
               (QStringList{"フォント(&F)...", "-", "右端で折り返す(&W)", "プレビュー(&P)"}));
     EXPECT_EQ(captions(window->mnuOptions),
               (QStringList{"コメントに色を付ける(&C)", "１列目から始まる行を太字にする(&B)",
                            "１列目から始まる行に色を付ける(&I)", "-", "VBA の構文で色分け(&V)",
-                           "エクスポート ヘッダを除く(&H)", "-",
-                           "書式付きでもコピー(&R)"}));
+                           "エクスポート ヘッダを除く(&H)", "-", "書式付きでもコピー(&R)"}));
     EXPECT_EQ(window->mnuHelp->menu(), nullptr);
     EXPECT_TRUE(window->mnuCommentColor->isChecked());
     EXPECT_FALSE(window->mnuColBold->isChecked());
@@ -161,9 +158,9 @@ TEST_F(MainWindowTest, FocusStartsOnTheDefaultButtonAndTabCyclesInOrder)
 {
     TfrmMain& w = *window;
     EXPECT_EQ(Focused(), w.cmdConvertClip);
-    const std::vector<QWidget*> cycle = {w.cmdConvertClip, w.cmdConvertFile, w.cmdExit,
-                                         w.chkCommentColor, w.chkColBold, w.chkColColor,
-                                         w.mmoTabSpace, w.cmdHelp, w.mmoHTML, w.cmdConvertClip};
+    const std::vector<QWidget*> cycle = {w.cmdConvertClip, w.cmdConvertFile, w.cmdExit,     w.chkCommentColor,
+                                         w.chkColBold,     w.chkColColor,    w.mmoTabSpace, w.cmdHelp,
+                                         w.mmoHTML,        w.cmdConvertClip};
     for (std::size_t k = 1; k < cycle.size(); ++k) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(Focused(), cycle[k]) << "after tab " << k;
@@ -180,8 +177,8 @@ TEST_F(MainWindowTest, FocusStartsOnTheDefaultButtonAndTabCyclesInOrder)
 TEST_F(MainWindowTest, ArrowKeysStayWithinThePanel)
 {
     TfrmMain& w = *window;
-    const std::vector<QWidget*> ring = {w.cmdConvertClip, w.cmdConvertFile, w.cmdExit, w.chkCommentColor,
-                                        w.chkColBold, w.chkColColor, w.mmoTabSpace, w.cmdHelp};
+    const std::vector<QWidget*> ring = {w.cmdConvertClip, w.cmdConvertFile, w.cmdExit,     w.chkCommentColor,
+                                        w.chkColBold,     w.chkColColor,    w.mmoTabSpace, w.cmdHelp};
     for (Qt::Key forward : {Qt::Key_Right, Qt::Key_Down}) {
         w.cmdHelp->setFocus();
         Press(forward);

@@ -65,9 +65,9 @@ TEST_F(OptionItems, MixedClicksOnBoxAndItemAlwaysLeaveBothEqual)
 {
     TfrmMain& w = *window;
     enum class Step { MouseOnBox, SpaceOnBox, ChooseItem, BoxByCode, BoxByCodeUnchanged };
-    const Step steps[] = {Step::MouseOnBox, Step::ChooseItem, Step::SpaceOnBox, Step::ChooseItem,
-                          Step::ChooseItem, Step::MouseOnBox, Step::BoxByCode, Step::ChooseItem,
-                          Step::BoxByCodeUnchanged, Step::SpaceOnBox, Step::BoxByCode, Step::MouseOnBox};
+    const Step steps[] = {Step::MouseOnBox,         Step::ChooseItem, Step::SpaceOnBox, Step::ChooseItem,
+                          Step::ChooseItem,         Step::MouseOnBox, Step::BoxByCode,  Step::ChooseItem,
+                          Step::BoxByCodeUnchanged, Step::SpaceOnBox, Step::BoxByCode,  Step::MouseOnBox};
     const char* const stepNames[] = {"mouse on box", "space on box", "choose item", "box by code",
                                      "box by code, same state"};
 
@@ -77,8 +77,8 @@ TEST_F(OptionItems, MixedClicksOnBoxAndItemAlwaysLeaveBothEqual)
         bool expected = option.designed;
         int index = 0;
         for (const Step step : steps) {
-            SCOPED_TRACE(std::string(option.name) + ", step " + std::to_string(index++) + ": "
-                         + stepNames[static_cast<int>(step)]);
+            SCOPED_TRACE(std::string(option.name) + ", step " + std::to_string(index++) + ": " +
+                         stepNames[static_cast<int>(step)]);
             switch (step) {
             case Step::MouseOnBox: {
                 QStyleOptionButton style;

@@ -20,12 +20,24 @@ struct MulDivCase {
 TEST(MulDiv, RoundsToNearestWithHalvesAwayFromZero)
 {
     const MulDivCase cases[] = {
-        {-12, 72, 96, -9},  // exact
+        {-12, 72, 96, -9},   // exact
         {-12, 72, 120, -7},  // -7.2
-        {1, 1, 2, 1},   {-1, 1, 2, -1},  {1, -1, 2, -1}, {1, 1, -2, -1},
-        {-1, -1, 2, 1}, {-1, 1, -2, 1},  {3, 1, 2, 2},   {-3, 1, 2, -2},
-        {5, 1, 4, 1},   {7, 1, 4, 2},    {-5, 1, 4, -1}, {-7, 1, 4, -2},
-        {1, 1, 3, 0},   {2, 1, 3, 1},    {-2, 1, 3, -1}, {0, 5, 7, 0},
+        {1, 1, 2, 1},
+        {-1, 1, 2, -1},
+        {1, -1, 2, -1},
+        {1, 1, -2, -1},
+        {-1, -1, 2, 1},
+        {-1, 1, -2, 1},
+        {3, 1, 2, 2},
+        {-3, 1, 2, -2},
+        {5, 1, 4, 1},
+        {7, 1, 4, 2},
+        {-5, 1, 4, -1},
+        {-7, 1, 4, -2},
+        {1, 1, 3, 0},
+        {2, 1, 3, 1},
+        {-2, 1, 3, -1},
+        {0, 5, 7, 0},
         {46341, 46341, 2, 1073744141},  // the product needs 64 bits
         {kMax, 2, 2, kMax},
         {-kMax, 1, 1, -kMax},
@@ -52,8 +64,8 @@ TEST(OutputFontSize, IsMinusMulDivOfHeightByPointsPerInch)
         std::int32_t points;
     };
     const Case cases[] = {
-        {-12, 96, 9},  {-12, 120, 7}, {12, 96, -9},  {-16, 96, 12}, {-13, 96, 10},
-        {-11, 96, 8},  {-14, 96, 11}, {14, 96, -11}, {-15, 120, 9}, {0, 96, 0},
+        {-12, 96, 9}, {-12, 120, 7}, {12, 96, -9},  {-16, 96, 12}, {-13, 96, 10},
+        {-11, 96, 8}, {-14, 96, 11}, {14, 96, -11}, {-15, 120, 9}, {0, 96, 0},
     };
     for (const Case& c : cases) {
         TOutputFont font;
@@ -88,12 +100,9 @@ TEST(OutputFontColor, ExplicitColoursAreBgrAndSystemColoursComeFromThePalette)
         QColor expected;
     };
     const Case cases[] = {
-        {0x000000FFu, QColor(255, 0, 0)},
-        {0x0000FF00u, QColor(0, 255, 0)},
-        {0x00FF0000u, QColor(0, 0, 255)},
-        {0x00123456u, QColor(0x56, 0x34, 0x12)},
-        {0x00000000u, QColor(0, 0, 0)},
-        {0x00FFFFFFu, QColor(255, 255, 255)},
+        {0x000000FFu, QColor(255, 0, 0)},  {0x0000FF00u, QColor(0, 255, 0)},
+        {0x00FF0000u, QColor(0, 0, 255)},  {0x00123456u, QColor(0x56, 0x34, 0x12)},
+        {0x00000000u, QColor(0, 0, 0)},    {0x00FFFFFFu, QColor(255, 255, 255)},
         {0x80000008u, QColor(1, 2, 3)},     // clWindowText
         {0x80000005u, QColor(4, 5, 6)},     // clWindow
         {0x8000000Fu, QColor(7, 8, 9)},     // clBtnFace
@@ -189,7 +198,7 @@ TEST(OutputFontHeightOf, PixelsAsTheyAreAndPointsByTheResolution)
         std::int32_t height;
     };
     const Case cases[] = {
-        {9, 96, -12}, {9, 120, -15}, {10, 96, -13}, {11, 96, -15},  // 14.67
+        {9, 96, -12},   {9, 120, -15},   {10, 96, -13}, {11, 96, -15},  // 14.67
         {7.5, 96, -10}, {10.5, 96, -14}, {72, 96, -96},
     };
     for (const Case& c : cases) {
@@ -227,9 +236,9 @@ TEST(Charsets, MapToWritingSystemsBothWays)
 
 TEST(Charsets, ThoseWithoutAWritingSystemOfTheirOwn)
 {
-    EXPECT_EQ(WritingSystemFromCharset(162), QFontDatabase::Latin);  // Turkish
-    EXPECT_EQ(WritingSystemFromCharset(186), QFontDatabase::Latin);  // Baltic
-    EXPECT_EQ(WritingSystemFromCharset(238), QFontDatabase::Latin);  // East European
+    EXPECT_EQ(WritingSystemFromCharset(162), QFontDatabase::Latin);   // Turkish
+    EXPECT_EQ(WritingSystemFromCharset(186), QFontDatabase::Latin);   // Baltic
+    EXPECT_EQ(WritingSystemFromCharset(238), QFontDatabase::Latin);   // East European
     EXPECT_EQ(WritingSystemFromCharset(130), QFontDatabase::Korean);  // Johab
     EXPECT_EQ(WritingSystemFromCharset(1), QFontDatabase::Any);
     EXPECT_EQ(WritingSystemFromCharset(255), QFontDatabase::Any);

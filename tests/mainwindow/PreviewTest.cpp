@@ -215,8 +215,8 @@ TEST_F(PreviewTest, FetchesNothingAndOpensNoLink)
     // The local picture was not read either (a plain text edit reads it).
     for (const QUrl& name : {local, QUrl(picture)}) {
         const QVariant held = window->htmPreview->document()->resource(QTextDocument::ImageResource, name);
-        const QImage shown =
-            held.typeId() == QMetaType::QPixmap ? held.value<QPixmap>().toImage() : held.value<QImage>();
+        const QImage shown = held.typeId() == QMetaType::QPixmap ? held.value<QPixmap>().toImage()
+                                                                 : held.value<QImage>();
         EXPECT_TRUE(shown.isNull() || shown.pixelColor(0, 0) != QColor(Qt::red)) << name.toString().toStdString();
     }
 }
@@ -252,7 +252,9 @@ TEST(PreviewCut, CutsAfterTheLastLineEndWithinTheLimit)
         {"aaa\r\nbbbbbbb", 9, 5},
         {"aaaaaaa", 4, 4},
         // No line end: never inside a character (日 is three bytes).
-        {"aa\xE6\x97\xA5" "bb", 4, 2},
+        {"aa\xE6\x97\xA5"
+         "bb",
+         4, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PreviewCut(c.html, c.limit), c.cut) << c.html << " limit " << c.limit;

@@ -232,9 +232,9 @@ TEST_F(SaveText, WritesThroughHardAndSymbolicLinks)
 {
     ASSERT_TRUE(QDir().mkdir(PathOf(QStringLiteral("sub"))));
     struct Case {
-        const char* saved;                   // the name the user saves to
-        const char* file;                    // the file that must take the text
-        std::vector<const char*> hardLinks;  // further names of that file
+        const char* saved;                                               // the name the user saves to
+        const char* file;                                                // the file that must take the text
+        std::vector<const char*> hardLinks;                              // further names of that file
         std::vector<std::pair<const char*, const char*>> symbolicLinks;  // link, what it names
     };
     const Case cases[] = {
@@ -274,7 +274,8 @@ TEST_F(SaveText, WritesThroughHardAndSymbolicLinks)
         }
     }
     // Nothing left beside the files and links themselves.
-    EXPECT_EQ(QDir(PathOf(QStringLiteral("sub"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+    EXPECT_EQ(QDir(PathOf(QStringLiteral("sub")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
               (QStringList{QStringLiteral("file4.htm"), QStringLiteral("middle.htm"), QStringLiteral("new.htm"),
                            QStringLiteral("rel.htm"), QStringLiteral("third.htm")}));
 }
@@ -386,9 +387,8 @@ TEST(SaveTextSink, ASinkThatStoresEverythingGivesTheWholeFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.htm"));
     const QByteArray text = LargeText();
-    SaveTextToFile(path, text, [](QFileDevice& file, const char* data, qint64 size) {
-        return file.write(data, size);
-    });
+    SaveTextToFile(path, text,
+                   [](QFileDevice& file, const char* data, qint64 size) { return file.write(data, size); });
     EXPECT_EQ(ReadAll(path), text);
 }
 

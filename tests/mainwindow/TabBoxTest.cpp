@@ -30,8 +30,9 @@ protected:
         const QRect start = box.cursorRect(cursor);
         cursor.movePosition(QTextCursor::EndOfBlock);
         const QRect end = box.cursorRect(cursor);
-        return QRectF(QPointF(std::min(start.left(), end.left()), std::min(start.top(), end.top())),
-                      QPointF(std::max(start.right(), end.right()) + 1, std::max(start.bottom(), end.bottom()) + 1));
+        return QRectF(
+            QPointF(std::min(start.left(), end.left()), std::min(start.top(), end.top())),
+            QPointF(std::max(start.right(), end.right()) + 1, std::max(start.bottom(), end.bottom()) + 1));
     }
 
     void ExpectFirstLineWhole(const char* when)
@@ -41,8 +42,8 @@ protected:
         const QRectF shown = FirstLineShown();
         const QRect viewport = window->mmoTabSpace->viewport()->rect();
         EXPECT_GE(shown.top(), 0) << shown.top();
-        EXPECT_LE(shown.bottom(), viewport.height()) << "line " << shown.top() << ".." << shown.bottom()
-                                                     << ", viewport height " << viewport.height();
+        EXPECT_LE(shown.bottom(), viewport.height())
+            << "line " << shown.top() << ".." << shown.bottom() << ", viewport height " << viewport.height();
         EXPECT_GE(shown.left(), 0);
         EXPECT_LE(shown.right(), viewport.width());
     }

@@ -38,14 +38,14 @@ TEST_P(StorePlaceTest, OnlyAHomeHoldsTheStore)
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, StorePlaceTest,
-    ::testing::Values(
-        PlaceCase{"HomeSet", "/home/u", "", "/home/p", true, ""},
-        PlaceCase{"HomeAndConfigHomeSet", "/home/u", "/cfg", "/home/p", true, ""},
-        PlaceCase{"NoHomeButAnAbsoluteConfigHome", "", "/cfg", "/home/p", true, ""},
-        PlaceCase{"NoHome", "", "", "/home/p", false, "/home/p/.config/Oskaby/Vintrel.conf"},
-        PlaceCase{"NoHomeAndARelativeConfigHome", "", "cfg", "/home/p", false, "/home/p/.config/Oskaby/Vintrel.conf"},
-        PlaceCase{"NoHomeAnywhere", "", "", "", false, ""},
-        PlaceCase{"NoHomeAndARelativePasswordHome", "", "", "p", false, ""}),
+    ::testing::Values(PlaceCase{"HomeSet", "/home/u", "", "/home/p", true, ""},
+                      PlaceCase{"HomeAndConfigHomeSet", "/home/u", "/cfg", "/home/p", true, ""},
+                      PlaceCase{"NoHomeButAnAbsoluteConfigHome", "", "/cfg", "/home/p", true, ""},
+                      PlaceCase{"NoHome", "", "", "/home/p", false, "/home/p/.config/Oskaby/Vintrel.conf"},
+                      PlaceCase{"NoHomeAndARelativeConfigHome", "", "cfg", "/home/p", false,
+                                "/home/p/.config/Oskaby/Vintrel.conf"},
+                      PlaceCase{"NoHomeAnywhere", "", "", "", false, ""},
+                      PlaceCase{"NoHomeAndARelativePasswordHome", "", "", "p", false, ""}),
     [](const ::testing::TestParamInfo<PlaceCase>& tested) { return tested.param.name; });
 
 TEST(SkippedStoreTest, ReadsNothingAndRefusesEveryWrite)

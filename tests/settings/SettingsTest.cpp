@@ -70,18 +70,29 @@ QString Q(const char* utf8)
 
 // What the values of a first exit with an untouched window are.
 const std::map<QString, QString> kFirstExit = {
-    {"Startup/Left", "20"},           {"Startup/Top", "100"},
-    {"Startup/Height", "450"},        {"Startup/Width", "610"},
-    {"Setting/CommentColor", "1"},    {"Setting/ColBold", "0"},
-    {"Setting/ColColor", "0"},        {"Setting/ReturnRight", "0"},
-    {"Setting/TabSpace", "2"},        {"Setting/FontCharset", "128"},
-    {"Setting/FontColor", "-2147483640"}, {"Setting/FontHeight", "-12"},
-    {"Setting/FontName", Q("ＭＳ Ｐゴシック")}, {"Setting/FontPitch", "fpDefault"},
-    {"Setting/FontSize", "9"},        {"Setting/FontBold", "0"},
-    {"Setting/FontItalic", "0"},      {"Setting/FontUnderline", "0"},
+    {"Startup/Left", "20"},
+    {"Startup/Top", "100"},
+    {"Startup/Height", "450"},
+    {"Startup/Width", "610"},
+    {"Setting/CommentColor", "1"},
+    {"Setting/ColBold", "0"},
+    {"Setting/ColColor", "0"},
+    {"Setting/ReturnRight", "0"},
+    {"Setting/TabSpace", "2"},
+    {"Setting/FontCharset", "128"},
+    {"Setting/FontColor", "-2147483640"},
+    {"Setting/FontHeight", "-12"},
+    {"Setting/FontName", Q("ＭＳ Ｐゴシック")},
+    {"Setting/FontPitch", "fpDefault"},
+    {"Setting/FontSize", "9"},
+    {"Setting/FontBold", "0"},
+    {"Setting/FontItalic", "0"},
+    {"Setting/FontUnderline", "0"},
     {"Setting/FontStrikeOut", "0"},
-    {"Setting/CopyFormatted", "1"},   {"Setting/PreviewWidth", "300"},
-    {"Setting/Preview", "0"},         {"Setting/StripHeader", "1"},
+    {"Setting/CopyFormatted", "1"},
+    {"Setting/PreviewWidth", "300"},
+    {"Setting/Preview", "0"},
+    {"Setting/StripHeader", "1"},
     {"Setting/SyntaxColor", "0"},
 };
 
@@ -247,18 +258,29 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     EXPECT_EQ(Exit(), Texts{});
 
     const std::map<QString, QString> exited = {
-        {"Startup/Left", "30"},           {"Startup/Top", "40"},
-        {"Startup/Height", "300"},        {"Startup/Width", "500"},
-        {"Setting/CommentColor", "0"},    {"Setting/ColBold", "1"},
-        {"Setting/ColColor", "1"},        {"Setting/ReturnRight", "1"},
-        {"Setting/TabSpace", "16"},       {"Setting/FontCharset", "0"},
-        {"Setting/FontColor", "255"},     {"Setting/FontHeight", "-20"},
-        {"Setting/FontName", "Courier New"}, {"Setting/FontPitch", "fpFixed"},
-        {"Setting/FontSize", "15"},       {"Setting/FontBold", "1"},
-        {"Setting/FontItalic", "1"},      {"Setting/FontUnderline", "1"},
+        {"Startup/Left", "30"},
+        {"Startup/Top", "40"},
+        {"Startup/Height", "300"},
+        {"Startup/Width", "500"},
+        {"Setting/CommentColor", "0"},
+        {"Setting/ColBold", "1"},
+        {"Setting/ColColor", "1"},
+        {"Setting/ReturnRight", "1"},
+        {"Setting/TabSpace", "16"},
+        {"Setting/FontCharset", "0"},
+        {"Setting/FontColor", "255"},
+        {"Setting/FontHeight", "-20"},
+        {"Setting/FontName", "Courier New"},
+        {"Setting/FontPitch", "fpFixed"},
+        {"Setting/FontSize", "15"},
+        {"Setting/FontBold", "1"},
+        {"Setting/FontItalic", "1"},
+        {"Setting/FontUnderline", "1"},
         {"Setting/FontStrikeOut", "1"},
-        {"Setting/CopyFormatted", "0"},   {"Setting/PreviewWidth", "220"},
-        {"Setting/Preview", "1"},         {"Setting/StripHeader", "0"},
+        {"Setting/CopyFormatted", "0"},
+        {"Setting/PreviewWidth", "220"},
+        {"Setting/Preview", "1"},
+        {"Setting/StripHeader", "0"},
         {"Setting/SyntaxColor", "1"},
     };
     EXPECT_EQ(Stored(), exited);
@@ -367,83 +389,97 @@ QByteArray Geometry(int left, int top, int width, int height)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadTest,
-    ::testing::Values(
-        ReadCase{"TabSpaceNoNumber", "[Setting]\nTabSpace=abc\n", TabBoxShows("2\n")},
-        ReadCase{"TabSpaceLeadingBlank", "[Setting]\nTabSpace=\" 5\"\n", TabBoxShows("5\n")},
-        ReadCase{"TabSpaceTrailingBlank", "[Setting]\nTabSpace=\"5 \"\n", TabBoxShows("2\n")},
-        ReadCase{"TabSpaceHex", "[Setting]\nTabSpace=0x10\n", TabBoxShows("16\n")},
-        ReadCase{"TabSpaceDollarHex", "[Setting]\nTabSpace=$A\n", TabBoxShows("10\n")},
-        ReadCase{"TabSpaceEmpty", "[Setting]\nTabSpace=\n", TabBoxShows("2\n")},
-        ReadCase{"TabSpaceNegative", "[Setting]\nTabSpace=-3\n", TabBoxShows("-3\n")},
-        ReadCase{"ReturnRightTwo", "[Setting]\nReturnRight=2\n", [](TfrmMain& w) { ExpectWrap(w, true); }},
-        ReadCase{"ReturnRight256", "[Setting]\nReturnRight=256\n", [](TfrmMain& w) { ExpectWrap(w, false); }},
-        ReadCase{"CommentColorZero", "[Setting]\nCommentColor=0\n",
-                 [](TfrmMain& w) { ExpectOptions(w, false, false, false); }},
-        ReadCase{"ColBoldMinusOneColColorNoNumber", "[Setting]\nColBold=-1\nColColor=on\n",
-                 [](TfrmMain& w) { ExpectOptions(w, true, true, false); }},
-        ReadCase{"FontCharset384", "[Setting]\nFontCharset=384\n", FontIs([](TOutputFont& f) { f.Charset = 128; })},
-        ReadCase{"FontCharsetMinusOne", "[Setting]\nFontCharset=-1\n",
-                 FontIs([](TOutputFont& f) { f.Charset = 255; })},
-        ReadCase{"FontEverything",
-                 "[Setting]\nFontColor=$FF\nFontHeight=16\nFontName=Courier New\nFontItalic=1\n"
-                 "FontStrikeOut=257\n",
-                 FontIs([](TOutputFont& f) {
-                     f.Color = 255;
-                     f.Height = 16;
-                     f.Name = QStringLiteral("Courier New");
-                     f.Italic = f.StrikeOut = true;
-                 })},
-        ReadCase{"FontNameEmpty", "[Setting]\nFontName=\nFontHeight=-16\n",
-                 FontIs([](TOutputFont& f) { f.Height = -16; })},
-        // Counted in Shift-JIS: two bytes a full-width character, one a half-width one.
-        ReadCase{"FontNameOfTheDfpFaceKept", "[Setting]\nFontName=ＤＦＰ中太丸ゴシック体\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("ＤＦＰ中太丸ゴシック体"); })},
-        ReadCase{"FontNameOf31BytesKept", "[Setting]\nFontName=aあいうえおかきくけこさしすせそ\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこさしすせそ"); })},
-        ReadCase{"FontNameCutBeforeACharacterThatWouldSplit",
-                 "[Setting]\nFontName=aあいうえおかきくけこさしすせそたa\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこさしすせそ"); })},
-        ReadCase{"FontNameOfHalfWidthKanaCutAt31",
-                 "[Setting]\nFontName=ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑ\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏ"); })},
-        // Neither is in Shift-JIS: one byte each, as the "?" they become there.
-        ReadCase{"FontNameOfCharactersShiftJisLacksCountsOneEach",
-                 "[Setting]\nFontName=ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą😀x\n",
-                 FontIs([](TOutputFont& f) { f.Name = Q("ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą"); })},
-        ReadCase{"CopyFormattedZero", "[Setting]\nCopyFormatted=0\n", CopyFormatted(false)},
-        ReadCase{"CopyFormatted256", "[Setting]\nCopyFormatted=256\n", CopyFormatted(false)},
-        ReadCase{"CopyFormattedNoNumber", "[Setting]\nCopyFormatted=off\n", CopyFormatted(true)},
-        ReadCase{"SyntaxColorTwo", "[Setting]\nSyntaxColor=2\n", ItemChecked(&TfrmMain::mnuSyntaxColor, true)},
-        ReadCase{"SyntaxColor256", "[Setting]\nSyntaxColor=256\n", ItemChecked(&TfrmMain::mnuSyntaxColor, false)},
-        ReadCase{"SyntaxColorNoNumber", "[Setting]\nSyntaxColor=on\n", ItemChecked(&TfrmMain::mnuSyntaxColor, false)},
-        ReadCase{"StripHeaderZero", "[Setting]\nStripHeader=0\n", ItemChecked(&TfrmMain::mnuStripHeader, false)},
-        ReadCase{"StripHeaderNoNumber", "[Setting]\nStripHeader=no\n", ItemChecked(&TfrmMain::mnuStripHeader, true)},
-        ReadCase{"StripHeaderAbsent", "[Setting]\nColBold=1\n", ItemChecked(&TfrmMain::mnuStripHeader, true)},
-        ReadCase{"PreviewTwoAtItsWidth", "[Setting]\nPreview=2\nPreviewWidth=$FA\n", PreviewShown(250)},
-        ReadCase{"PreviewNoNumber", "[Setting]\nPreview=yes\nPreviewWidth=250\n", PreviewHidden(250)},
-        ReadCase{"PreviewWidthNoNumber", "[Setting]\nPreview=1\nPreviewWidth=wide\n", PreviewShown(300)},
-        ReadCase{"PreviewWidthZero", "[Setting]\nPreview=1\nPreviewWidth=0\n", PreviewShown(300)},
-        ReadCase{"PreviewWidthNegative", "[Setting]\nPreviewWidth=-40\n", PreviewHidden(300)},
-        ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 500, 300), OuterIs({30, 40, 500, 300})},
-        // The title bar comes down onto the screen, and a grip of it in from the left.
-        ReadCase{"GeometryPartlyOffTheScreenKeepsAGrip", Geometry(-299, -50, 300, 200), OuterIs({-260, 0, 300, 200})},
-        ReadCase{"GeometryOutsideEveryScreenMoved", Geometry(5000, 5000, 300, 200),
-                 OnPrimaryScreenSized({300, 200})},
-        ReadCase{"GeometryJustLeftOfTheScreenMoved", Geometry(-300, 10, 300, 200),
-                 OnPrimaryScreenSized({300, 200})},
-        ReadCase{"GeometryAtTheEndsOfTheRangeMoved", Geometry(2147483647, -2147483647 - 1, 300, 200),
-                 OnPrimaryScreenSized({300, 200})},
-        ReadCase{"GeometryCornerAtTheEndsOfTheRangeMoved", "[Startup]\nLeft=2147483647\nTop=-2147483648\n",
-                 OnPrimaryScreenSized({610, 450})},
-        ReadCase{"GeometryEverythingAtTheEndsOfTheRange", Geometry(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
-                 OnPrimaryScreenSized(QGuiApplication::primaryScreen()->availableGeometry().size())},
-        // The window has no least size of its own; its panel keeps its height.
-        ReadCase{"GeometryOfNoSizeKeepsThePlace", Geometry(30, 40, 0, -2147483647 - 1),
-                 [](TfrmMain& w) {
-                     EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(30, 40));
-                     EXPECT_EQ(w.geometry().size(), QSize(1, 1));
-                     EXPECT_EQ(w.Panel1->height(), 67);
-                 }}),
+    ::testing::Values(ReadCase{"TabSpaceNoNumber", "[Setting]\nTabSpace=abc\n", TabBoxShows("2\n")},
+                      ReadCase{"TabSpaceLeadingBlank", "[Setting]\nTabSpace=\" 5\"\n", TabBoxShows("5\n")},
+                      ReadCase{"TabSpaceTrailingBlank", "[Setting]\nTabSpace=\"5 \"\n", TabBoxShows("2\n")},
+                      ReadCase{"TabSpaceHex", "[Setting]\nTabSpace=0x10\n", TabBoxShows("16\n")},
+                      ReadCase{"TabSpaceDollarHex", "[Setting]\nTabSpace=$A\n", TabBoxShows("10\n")},
+                      ReadCase{"TabSpaceEmpty", "[Setting]\nTabSpace=\n", TabBoxShows("2\n")},
+                      ReadCase{"TabSpaceNegative", "[Setting]\nTabSpace=-3\n", TabBoxShows("-3\n")},
+                      ReadCase{"ReturnRightTwo", "[Setting]\nReturnRight=2\n",
+                               [](TfrmMain& w) { ExpectWrap(w, true); }},
+                      ReadCase{"ReturnRight256", "[Setting]\nReturnRight=256\n",
+                               [](TfrmMain& w) { ExpectWrap(w, false); }},
+                      ReadCase{"CommentColorZero", "[Setting]\nCommentColor=0\n",
+                               [](TfrmMain& w) { ExpectOptions(w, false, false, false); }},
+                      ReadCase{"ColBoldMinusOneColColorNoNumber", "[Setting]\nColBold=-1\nColColor=on\n",
+                               [](TfrmMain& w) { ExpectOptions(w, true, true, false); }},
+                      ReadCase{"FontCharset384", "[Setting]\nFontCharset=384\n",
+                               FontIs([](TOutputFont& f) { f.Charset = 128; })},
+                      ReadCase{"FontCharsetMinusOne", "[Setting]\nFontCharset=-1\n",
+                               FontIs([](TOutputFont& f) { f.Charset = 255; })},
+                      ReadCase{"FontEverything",
+                               "[Setting]\nFontColor=$FF\nFontHeight=16\nFontName=Courier New\nFontItalic=1\n"
+                               "FontStrikeOut=257\n",
+                               FontIs([](TOutputFont& f) {
+                                   f.Color = 255;
+                                   f.Height = 16;
+                                   f.Name = QStringLiteral("Courier New");
+                                   f.Italic = f.StrikeOut = true;
+                               })},
+                      ReadCase{"FontNameEmpty", "[Setting]\nFontName=\nFontHeight=-16\n",
+                               FontIs([](TOutputFont& f) { f.Height = -16; })},
+                      // Counted in Shift-JIS: two bytes a full-width character, one a half-width one.
+                      ReadCase{"FontNameOfTheDfpFaceKept", "[Setting]\nFontName=ＤＦＰ中太丸ゴシック体\n",
+                               FontIs([](TOutputFont& f) { f.Name = Q("ＤＦＰ中太丸ゴシック体"); })},
+                      ReadCase{"FontNameOf31BytesKept", "[Setting]\nFontName=aあいうえおかきくけこさしすせそ\n",
+                               FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこさしすせそ"); })},
+                      ReadCase{"FontNameCutBeforeACharacterThatWouldSplit",
+                               "[Setting]\nFontName=aあいうえおかきくけこさしすせそたa\n",
+                               FontIs([](TOutputFont& f) { f.Name = Q("aあいうえおかきくけこさしすせそ"); })},
+                      ReadCase{"FontNameOfHalfWidthKanaCutAt31",
+                               "[Setting]\nFontName=ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑ\n",
+                               FontIs([](TOutputFont& f) { f.Name = Q("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏ"); })},
+                      // Neither is in Shift-JIS: one byte each, as the "?" they become there.
+                      ReadCase{"FontNameOfCharactersShiftJisLacksCountsOneEach",
+                               "[Setting]\nFontName=ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą😀x\n",
+                               FontIs([](TOutputFont& f) { f.Name = Q("ąąąąąąąąąąąąąąąąąąąąąąąąąąąąąąą"); })},
+                      ReadCase{"CopyFormattedZero", "[Setting]\nCopyFormatted=0\n", CopyFormatted(false)},
+                      ReadCase{"CopyFormatted256", "[Setting]\nCopyFormatted=256\n", CopyFormatted(false)},
+                      ReadCase{"CopyFormattedNoNumber", "[Setting]\nCopyFormatted=off\n", CopyFormatted(true)},
+                      ReadCase{"SyntaxColorTwo", "[Setting]\nSyntaxColor=2\n",
+                               ItemChecked(&TfrmMain::mnuSyntaxColor, true)},
+                      ReadCase{"SyntaxColor256", "[Setting]\nSyntaxColor=256\n",
+                               ItemChecked(&TfrmMain::mnuSyntaxColor, false)},
+                      ReadCase{"SyntaxColorNoNumber", "[Setting]\nSyntaxColor=on\n",
+                               ItemChecked(&TfrmMain::mnuSyntaxColor, false)},
+                      ReadCase{"StripHeaderZero", "[Setting]\nStripHeader=0\n",
+                               ItemChecked(&TfrmMain::mnuStripHeader, false)},
+                      ReadCase{"StripHeaderNoNumber", "[Setting]\nStripHeader=no\n",
+                               ItemChecked(&TfrmMain::mnuStripHeader, true)},
+                      ReadCase{"StripHeaderAbsent", "[Setting]\nColBold=1\n",
+                               ItemChecked(&TfrmMain::mnuStripHeader, true)},
+                      ReadCase{"PreviewTwoAtItsWidth", "[Setting]\nPreview=2\nPreviewWidth=$FA\n",
+                               PreviewShown(250)},
+                      ReadCase{"PreviewNoNumber", "[Setting]\nPreview=yes\nPreviewWidth=250\n",
+                               PreviewHidden(250)},
+                      ReadCase{"PreviewWidthNoNumber", "[Setting]\nPreview=1\nPreviewWidth=wide\n",
+                               PreviewShown(300)},
+                      ReadCase{"PreviewWidthZero", "[Setting]\nPreview=1\nPreviewWidth=0\n", PreviewShown(300)},
+                      ReadCase{"PreviewWidthNegative", "[Setting]\nPreviewWidth=-40\n", PreviewHidden(300)},
+                      ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 500, 300),
+                               OuterIs({30, 40, 500, 300})},
+                      // The title bar comes down onto the screen, and a grip of it in from the left.
+                      ReadCase{"GeometryPartlyOffTheScreenKeepsAGrip", Geometry(-299, -50, 300, 200),
+                               OuterIs({-260, 0, 300, 200})},
+                      ReadCase{"GeometryOutsideEveryScreenMoved", Geometry(5000, 5000, 300, 200),
+                               OnPrimaryScreenSized({300, 200})},
+                      ReadCase{"GeometryJustLeftOfTheScreenMoved", Geometry(-300, 10, 300, 200),
+                               OnPrimaryScreenSized({300, 200})},
+                      ReadCase{"GeometryAtTheEndsOfTheRangeMoved", Geometry(2147483647, -2147483647 - 1, 300, 200),
+                               OnPrimaryScreenSized({300, 200})},
+                      ReadCase{"GeometryCornerAtTheEndsOfTheRangeMoved",
+                               "[Startup]\nLeft=2147483647\nTop=-2147483648\n", OnPrimaryScreenSized({610, 450})},
+                      ReadCase{"GeometryEverythingAtTheEndsOfTheRange",
+                               Geometry(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
+                               OnPrimaryScreenSized(QGuiApplication::primaryScreen()->availableGeometry().size())},
+                      // The window has no least size of its own; its panel keeps its height.
+                      ReadCase{"GeometryOfNoSizeKeepsThePlace", Geometry(30, 40, 0, -2147483647 - 1),
+                               [](TfrmMain& w) {
+                                   EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(30, 40));
+                                   EXPECT_EQ(w.geometry().size(), QSize(1, 1));
+                                   EXPECT_EQ(w.Panel1->height(), 67);
+                               }}),
     CaseName());
 
 // ---- stored values that cannot be used
@@ -485,7 +521,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "'TabSpace' のデータ型が不正です.", TabBoxEmptyFontDesigned},
         BadValueCase{"List", "[Setting]\nTabSpace=1, 2\n" + kAroundTabSpace, "'TabSpace' のデータ型が不正です.",
                      TabBoxEmptyFontDesigned},
-        BadValueCase{"VariantOfAnInteger", "[Setting]\nTabSpace=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n" + kAroundTabSpace,
+        BadValueCase{"VariantOfAnInteger",
+                     "[Setting]\nTabSpace=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n" + kAroundTabSpace,
                      "'TabSpace' のデータ型が不正です.", TabBoxEmptyFontDesigned},
         BadValueCase{"Invalid", "[Setting]\nFontColor=255\nFontHeight=@Invalid()\nFontName=Courier New\n",
                      "'FontHeight' の取得に失敗しました.", FontIs([](TOutputFont& f) { f.Color = 255; })},
@@ -502,13 +539,14 @@ TEST_F(SettingsTest, LeftOfAnotherTypeIsReportedBeforeTheWindowShowsAndTheWindow
     WriteStore("[Startup]\nLeft=@ByteArray(5)\n[Setting]\nColBold=1\nTabSpace=7\nFontHeight=-20\n");
     QString text;
     bool windowHidden = false;
-    const bool shown = test::AnswerModal([this] { window_ = TfrmMain::Create(); }, [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        windowHidden = frmMain != nullptr && !frmMain->isVisible();
-        box->buttons().first()->click();
-    });
+    const bool shown = test::AnswerModal([this] { window_ = TfrmMain::Create(); },
+                                         [&](QWidget* modal) {
+                                             auto* box = qobject_cast<QMessageBox*>(modal);
+                                             ASSERT_NE(box, nullptr);
+                                             text = box->text();
+                                             windowHidden = frmMain != nullptr && !frmMain->isVisible();
+                                             box->buttons().first()->click();
+                                         });
     ASSERT_TRUE(shown);
     EXPECT_EQ(text, Q("'Left' のデータ型が不正です."));
     EXPECT_TRUE(windowHidden);
@@ -687,7 +725,8 @@ protected:
     {
         if (geteuid() != 0) {
             const bool folder = QFileInfo(path).isDir();
-            ASSERT_TRUE(QFile::setPermissions(path, folder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner));
+            ASSERT_TRUE(
+                QFile::setPermissions(path, folder ? QFile::ReadOwner | QFile::ExeOwner : QFile::ReadOwner));
             return;
         }
         if (!SetImmutable(path, true))

@@ -68,7 +68,9 @@ TEST(IntegerSyntax, Table)
         {" 5 ", std::nullopt},
         {"\t5", std::nullopt},
         {"5\t", std::nullopt},
-        {"\xC2\xA0" "5", std::nullopt},
+        {"\xC2\xA0"
+         "5",
+         std::nullopt},
         {"5\0"s, std::nullopt},
         {"1a", std::nullopt},
         {"1.0", std::nullopt},

@@ -39,8 +39,7 @@ void WhileRunning(const std::function<void()>& action, const std::function<void(
 
 }  // namespace
 
-std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action,
-                                         QMessageBox::StandardButton reply)
+std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action, QMessageBox::StandardButton reply)
 {
     std::vector<SeenBox> seen;
     WhileRunning(action, [&](QWidget* modal) {
@@ -49,8 +48,8 @@ std::vector<SeenBox> CollectMessageBoxes(const std::function<void()>& action,
             return;
         const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         const Qt::TextFormat format = label != nullptr ? label->textFormat() : box->textFormat();
-        const bool richText =
-            format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(box->text()));
+        const bool richText = format == Qt::RichText ||
+                              (format == Qt::AutoText && Qt::mightBeRichText(box->text()));
         seen.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                         box->windowModality(), richText});
         QAbstractButton* button = reply != QMessageBox::NoButton ? box->button(reply) : nullptr;

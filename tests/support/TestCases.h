@@ -11,8 +11,11 @@
 namespace vintrel::test {
 
 template <class Case>
-concept NamedCase = requires(const Case& c) {
-    { c.name } -> std::convertible_to<std::string>;
+concept NamedCase = requires(const Case& c)
+{
+    {
+        c.name
+        } -> std::convertible_to<std::string>;
 };
 
 // The name generator of INSTANTIATE_TEST_SUITE_P; gtest takes letters, digits
