@@ -111,9 +111,16 @@ TEST_P(FileDialogTest, ConfirmingWithTheCompletionListOpenLeavesNoPopup)
     WithDialog([&](QFileDialog& dialog) {
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
+        // Keys reach the box only once it has the focus; typed into a box
+        // without it, the dialog's list selection follows the name and puts
+        // back the bare file name, which the completer then looks for in the
+        // dialog's own folder. The first dialog of a slow run is not yet
+        // active when it comes up.
+        ASSERT_TRUE(test::Activate(&dialog));
+        edit->setFocus();
+        ASSERT_TRUE(test::RunUntil([&] { return edit->hasFocus(); }));
         // The list shows once the file model has read the folder, which its
         // own thread does; typing the last letter again asks anew.
-        edit->setFocus();
         QTest::keyClicks(edit, typed);
         listShown = test::RunUntil([&] {
             if (QApplication::activePopupWidget() != nullptr)
