@@ -101,7 +101,6 @@ openbox_pid=
 # itself, the handshake of the window manager hints.
 window_manager_ready() {
     local id
-    kill -0 "$openbox_pid" 2>/dev/null || fail "openbox ended; its output: $(cat "$work/openbox.log")"
     id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
     [ -n "$id" ] &&
         xprop -id "$id" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id # $id\$"
@@ -109,11 +108,26 @@ window_manager_ready() {
 
 # Openbox on our display, after start_session (which must have checked for
 # openbox and xprop).
+# Now and then, on a loaded machine, openbox fails to open a display that
+# answers every other client and ends at once: it gets three tries.
 start_window_manager() {
-    openbox >"$work/openbox.log" 2>&1 &
-    openbox_pid=$!
-    own "$openbox_pid"
-    poll 300 window_manager_ready || fail "openbox did not take over the display"
+    local try tries
+    for try in 1 2 3; do
+        openbox >"$work/openbox.log" 2>&1 &
+        openbox_pid=$!
+        own "$openbox_pid"
+        for ((tries = 300; tries > 0; tries--)); do
+            kill -0 "$openbox_pid" 2>/dev/null || break
+            window_manager_ready && return 0
+            sleep 0.1
+        done
+        [ "$tries" -gt 0 ] || fail "openbox did not take over the display"
+        wait "$openbox_pid" 2>/dev/null
+        disown_pid "$openbox_pid"
+        echo "openbox ended at try $try: $(cat "$work/openbox.log")"
+        sleep 0.5
+    done
+    fail "openbox ended three times; its output: $(cat "$work/openbox.log")"
 }
 
 # A session under openbox with the tools that measure frames, and the screen's
