@@ -80,7 +80,7 @@ TStorePlace StorePlaceFor(const QString& home, const QString& configHome, const 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (home.isEmpty() && !configHome.startsWith(u'/')) {
         // Qt would take "/" for the home.
-        if (passwordHome.isEmpty() || !passwordHome.startsWith(u'/'))
+        if (!passwordHome.startsWith(u'/'))
             return {.platformDefault = false, .file = {}};
         return {.platformDefault = false,
                 .file = passwordHome + QStringLiteral("/.config/") + OrganisationName() + u'/' +
