@@ -97,9 +97,9 @@ inline constexpr bool IsLineStartByte(char first)
     return static_cast<unsigned char>(first) > 0x20;
 }
 
-// Everything about the text so far that the next byte's output depends on.
-// Whatever a later mode needs to know across a chunk boundary (a string or a
-// word in progress, a statement start, a continued comment) belongs here too,
+// Everything about the text so far that the plain mode's next byte depends on;
+// what the syntax mode carries across a chunk boundary besides (a string or a
+// word in progress, a statement start, a continued comment) is in SyntaxState,
 // so that a split anywhere converts as one piece.
 struct State {
     bool lineStart = true;   // the next byte stands in column 1: start of text, or after an LF

@@ -16,8 +16,9 @@
 #include "shared/Messages.h"
 
 // The converter is one state machine over chunks of text (ConverterKernel.h):
-// the whole-text form is a single chunk, counted first and then written into a
-// result allocated once; the stream writes chunk after chunk into its sink.
+// the whole-text form is a single chunk, in the plain mode counted first and
+// then written into a result allocated once, in the syntax mode written as it
+// is counted; the stream writes chunk after chunk into its sink.
 // Its hot loops exist once per scan path, of which the fastest the processor
 // has is taken.
 
