@@ -96,7 +96,7 @@ void TPreview::RenderNow()
 
 void TPreview::Render(std::string_view html)
 {
-    const std::size_t cut = html.size() > kRenderedBytes ? PreviewCut(html, kRenderedBytes) : html.size();
+    const std::size_t cut = PreviewCut(html, kRenderedBytes);
     setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(cut)));
     if (cut == html.size())
         return;
@@ -111,9 +111,8 @@ void TPreview::Render(std::string_view html)
                    note);
 }
 
-QVariant TPreview::loadResource(int type, const QUrl& name)
+QVariant TPreview::loadResource(int type, const QUrl&)
 {
-    (void)name;
     // Never an empty answer: the document would take that for "not found here"
     // and read a local file itself, and so would its image handler for a
     // picture it cannot decode. A picture becomes a small grey box.
