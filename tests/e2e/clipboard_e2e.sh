@@ -32,10 +32,6 @@ printf '%s\r\n' \
     'End&nbsp;Function<br>' \
     '' >"$work/expected.html"
 
-read_clipboard() {
-    timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/clipboard" 2>/dev/null
-}
-
 # --- the program --------------------------------------------------------------
 
 start_program "$program"
@@ -47,7 +43,7 @@ give_window_focus
 xdotool key --clearmodifiers Return
 
 clipboard_changed() {
-    read_clipboard && ! cmp -s "$work/clipboard" "$work/source.txt"
+    read_clipboard "$work/clipboard" && ! cmp -s "$work/clipboard" "$work/source.txt"
 }
 poll 300 clipboard_changed || fail "Enter did not change the clipboard"
 

@@ -70,16 +70,12 @@ no_popup() {
     [ -z "$(popups)" ]
 }
 
-read_clipboard() {
-    timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/clipboard" 2>/dev/null
-}
-
 clipboard_is() {
-    read_clipboard && cmp -s "$work/clipboard" "$1"
+    read_clipboard "$work/clipboard" && cmp -s "$work/clipboard" "$1"
 }
 
 clipboard_is_not() {
-    read_clipboard && ! cmp -s "$work/clipboard" "$1"
+    read_clipboard "$work/clipboard" && ! cmp -s "$work/clipboard" "$1"
 }
 
 # Opens a dialog through the File menu's access letter, types the full path
@@ -109,7 +105,7 @@ check_dialog_left_nothing() {
     poll 20 no_popup || fail "the $what dialog's completion list stayed on screen: $(popups)"
     poll 50 main_window_has_focus || fail "the main window did not get the focus back after the $what dialog"
 
-    read_clipboard || fail "cannot read the clipboard"
+    read_clipboard "$work/clipboard" || fail "cannot read the clipboard"
     cp "$work/clipboard" "$work/before"
     xdotool key Return
     poll 100 clipboard_is_not "$work/before" ||
@@ -135,7 +131,7 @@ check_dialog_left_nothing open
 
 # --- the save dialog: the typed name is saved, and nothing of it stays -----------
 
-read_clipboard || fail "cannot read the clipboard"
+read_clipboard "$work/clipboard" || fail "cannot read the clipboard"
 cp "$work/clipboard" "$work/area"
 type_path_into_dialog a "$work/files/page.htm" save
 poll 100 cmp -s "$work/files/page.htm" "$work/area" || fail "the output area was not saved to the typed name"

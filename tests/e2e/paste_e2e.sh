@@ -34,10 +34,6 @@ printf '%s\n' \
 # The characters of the two comments, from the apostrophe to the line's end.
 comment_chars=$(( $(printf '%s' "' 合計を求める' 結果" | wc -m) ))
 
-read_clipboard() {
-    timeout 10 xclip -selection clipboard -target "${2:-UTF8_STRING}" -out >"$1" 2>/dev/null
-}
-
 # --- convert ------------------------------------------------------------------
 
 start_program "$program"

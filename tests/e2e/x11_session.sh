@@ -216,8 +216,12 @@ offer_clipboard() {
 }
 
 clipboard_holds() {
-    timeout 10 xclip -selection clipboard -target UTF8_STRING -out >"$work/offered" 2>/dev/null &&
-        cmp -s "$work/offered" "$1"
+    read_clipboard "$work/offered" && cmp -s "$work/offered" "$1"
+}
+
+# The clipboard's content as TARGET (UTF8_STRING unless given) into FILE.
+read_clipboard() {
+    timeout 10 xclip -selection clipboard -target "${2:-UTF8_STRING}" -out >"$1" 2>/dev/null
 }
 
 # A comment line, a comment after code, a tab, "<", "&", a double quotation
