@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/AppSetup.h"
+#include "app/FontConfigPreload.h"
 #include "mainwindow/Unit1.h"
 
 int main(int argc, char* argv[])
@@ -11,7 +12,9 @@ int main(int argc, char* argv[])
     char fallbackName[] = "vintrel";
     char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
     int qtArgc = 1;
+    vintrel::TFontConfigPreload fontConfig;
     QApplication app(qtArgc, qtArgv);
+    fontConfig.Wait();
     vintrel::SetUpApplication(app);
     auto window = vintrel::TfrmMain::Create();
     const int status = QApplication::exec();

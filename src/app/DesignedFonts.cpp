@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <vector>
 
 #include "shared/FirstStartValues.h"
 
@@ -21,26 +22,48 @@ QFont DesignedWindowFont()
 {
     QFont font(DesignedJapaneseFace());
     font.setPixelSize(12);
-    return font;
+    return ShownFont(font);
 }
 
 namespace {
+
+struct TStandIns {
+    QString face;
+    QStringList installed;
+};
+
+// Filled once, before the first window, and only read after.
+std::vector<TStandIns>& StandIns()
+{
+    static std::vector<TStandIns> standIns;
+    return standIns;
+}
+
+// The list of families answers for most names at no cost; a name it lacks may
+// still be an installed face's other name or one the font configuration maps
+// to an installed face, which only the slower question by name knows.
+bool Installed(const QString& face, const QStringList& families)
+{
+    return families.contains(face, Qt::CaseInsensitive) || QFontDatabase::hasFamily(face);
+}
 
 // Points a missing designed face at installed ones, so Japanese never shows as
 // boxes while the font keeps its designed name. The database is asked by name:
 // its list of families holds the names of the user's language ("IPAゴシック"
 // under a Japanese locale), which the candidates' names would not match.
-void SubstituteIfMissing(const QString& face, const QStringList& candidates)
+void SubstituteIfMissing(const QString& face, const QStringList& candidates, const QStringList& families)
 {
-    if (QFontDatabase::hasFamily(face))
+    if (Installed(face, families))
         return;
     QStringList present;
     for (const QString& candidate : candidates) {
-        if (QFontDatabase::hasFamily(candidate))
+        if (Installed(candidate, families))
             present << candidate;
     }
-    if (!present.isEmpty())
-        QFont::insertSubstitutions(face, present);
+    if (present.isEmpty())
+        return;
+    QFont::insertSubstitutions(face, present);
+    StandIns().push_back({face, present});
 }
 
 }  // namespace
@@ -49,12 +72,28 @@ void SubstituteMissingDesignedFaces()
 {
     // Faces whose half-width characters are half the height come first: the
     // layout, the help text's rules of 70 "=" and its columns were drawn to them.
+    const QStringList families = QFontDatabase::families();
+    StandIns().clear();
     SubstituteIfMissing(DesignedJapaneseFace(),
                         {QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
                          QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"),
-                         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")});
-    SubstituteIfMissing(DesignedButtonFace(), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                                               QStringLiteral("Noto Sans")});
+                         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP")},
+                        families);
+    SubstituteIfMissing(
+        DesignedButtonFace(),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans")}, families);
+}
+
+QFont ShownFont(QFont font)
+{
+    const QString face = font.family();
+    for (const TStandIns& standIns : StandIns()) {
+        if (standIns.face.compare(face, Qt::CaseInsensitive) == 0) {
+            font.setFamilies(standIns.installed);
+            break;
+        }
+    }
+    return font;
 }
 
 }  // namespace vintrel

@@ -19,4 +19,11 @@ QFont DesignedWindowFont();
 // like it; once per application, before the first window.
 void SubstituteMissingDesignedFaces();
 
+// The font as the machine shows it: a designed face that is missing gives way
+// to its stand-ins, in their order, and other faces stay. It draws exactly as
+// the font would, without Qt first searching every script's fallbacks for the
+// missing face. For widgets only: the name the user sees and the settings store
+// keep stays in the font's owner.
+QFont ShownFont(QFont font);
+
 }  // namespace vintrel

@@ -10,6 +10,7 @@
 #include <QTextDocumentFragment>
 
 #include "shared/Errors.h"
+#include "app/DesignedFonts.h"
 #include "app/Keys.h"
 #include "shared/Messages.h"
 
@@ -197,7 +198,7 @@ void TOutputMemo::SetOutputFont(const TOutputFont& font)
 
 void TOutputMemo::ApplyFont()
 {
-    setFont(font_.ToQFont());
+    setFont(ShownFont(font_.ToQFont()));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, font_.TextColor(QApplication::palette(this)));
     setPalette(colours);

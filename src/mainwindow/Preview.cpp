@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <string>
 
+#include "app/DesignedFonts.h"
 #include "mainwindow/Memo.h"
 
 namespace vintrel {
@@ -132,7 +133,7 @@ void TPreview::ApplyFont()
     if (area_ == nullptr)
         return;
     const TOutputFont& font = area_->OutputFont();
-    setFont(font.ToQFont());
+    setFont(ShownFont(font.ToQFont()));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, font.TextColor(QApplication::palette(this)));
     setPalette(colours);

@@ -64,7 +64,7 @@ QFont ButtonFont()
     QFont font(DesignedButtonFace());
     font.setPixelSize(12);
     font.setBold(true);
-    return font;
+    return ShownFont(font);
 }
 
 // A classic "all files" pattern, "*.*", also names files without a dot; Qt's

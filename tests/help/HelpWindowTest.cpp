@@ -2,6 +2,7 @@
 // its keyboard, and the help command that opens and releases it.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -227,7 +228,7 @@ TEST(HelpWindow, IsLaidOutAsDesigned)
     for (const Qt::WindowType unwanted : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
         EXPECT_FALSE(flags.testFlag(unwanted)) << unwanted;
     EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
-    EXPECT_EQ(dialog.font().family(), DesignedJapaneseFace());
+    EXPECT_EQ(QFontInfo(dialog.font()).family(), QFontInfo(QFont(DesignedJapaneseFace())).family());
     EXPECT_EQ(dialog.font().pixelSize(), 12);
     EXPECT_FALSE(dialog.isVisible());
 
