@@ -385,16 +385,22 @@ void LoadSettings(TfrmMain& window)
     const auto place = qScopeGuard([&] { PlaceOuterRect(window, outer); });
 
     TNativeSettingsStore store;
-    for (const TStoredValue& value : kStoredValues) {
+    for (std::size_t k = 0; k < kStoredValues.size(); ++k) {
+        const TStoredValue& value = kStoredValues[k];
         if (value.outerEdge != nullptr) {
             outer.*value.outerEdge = Number(Read(store, value));
             continue;
         }
         if (value.apply == nullptr) {
             // A store file tells a refused write only when written out; the load
-            // stops at the write that failed, before the values after it.
+            // stops at the write that failed, before the values after it. Writes
+            // that follow one another go out together, each going out costing a
+            // sync to disk; a refusal names the first of them.
             Write(store, value, value.take(window));
-            store.Flush();
+            const bool nextIsWritten = k + 1 < kStoredValues.size() && kStoredValues[k + 1].apply == nullptr &&
+                                       kStoredValues[k + 1].outerEdge == nullptr;
+            if (!nextIsWritten)
+                store.Flush();
             continue;
         }
         if (value.beforeRead != nullptr)
