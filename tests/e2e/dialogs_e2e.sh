@@ -85,7 +85,7 @@ type_path_into_dialog() {
     local letter=$1 path=$2 what=$3 how=${4:-type}
     give_window_focus
     xdotool key --clearmodifiers alt+f
-    sleep 0.3
+    poll 50 popup_shown || fail "the File menu did not open for the $what dialog"
     xdotool key --clearmodifiers "$letter"
     poll 100 dialog_has_focus || fail "the $what dialog did not open with the focus"
     if [ "$how" = paste ]; then
