@@ -7,7 +7,6 @@
 # Exit 0 on success, 1 on failure, 77 when the X tools are missing.
 # With VINTREL_E2E_SCREENSHOT=FILE set (and ImageMagick's import installed) it
 # also saves a picture of the screen after the conversion.
-# shellcheck disable=SC2317  # the waits below run their checks through poll
 
 set -u
 
@@ -36,16 +35,7 @@ printf '%s\r\n' \
 
 start_program "$program"
 wait_for_main_window
-give_window_focus
-
-# Focus starts on "Clip-->Convert-->Clip", so Enter converts the clipboard.
-# Pressed once only: a second press would convert the fragment again.
-xdotool key --clearmodifiers Return
-
-clipboard_changed() {
-    read_clipboard "$work/clipboard" && ! cmp -s "$work/clipboard" "$work/source.txt"
-}
-poll 300 clipboard_changed || fail "Enter did not change the clipboard"
+convert_clipboard_with_enter "$work/source.txt"
 
 if ! cmp -s "$work/clipboard" "$work/expected.html"; then
     echo "--- expected"

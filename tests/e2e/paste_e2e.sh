@@ -38,13 +38,7 @@ comment_chars=$(( $(printf '%s' "' 合計を求める' 結果" | wc -m) ))
 
 start_program "$program"
 wait_for_main_window
-give_window_focus
-xdotool key --clearmodifiers Return
-
-clipboard_changed() {
-    read_clipboard "$work/clipboard" && ! cmp -s "$work/clipboard" "$work/source.txt"
-}
-poll 300 clipboard_changed || fail "Enter did not change the clipboard"
+convert_clipboard_with_enter "$work/source.txt"
 
 read_clipboard "$work/targets" TARGETS || fail "the clipboard names no targets"
 grep -qx 'text/html' "$work/targets" || fail "no text/html on the clipboard: $(tr '\n' ' ' <"$work/targets")"

@@ -278,6 +278,20 @@ give_window_focus() {
     poll 100 window_has_focus || fail "${1:-the main window did not take the focus}"
 }
 
+clipboard_is_no_longer() {
+    read_clipboard "$work/clipboard" && ! cmp -s "$work/clipboard" "$1"
+}
+
+# Presses Enter once in the main window, where the focus starts on
+# "Clip-->Convert-->Clip", and waits until the clipboard no longer holds the
+# source in FILE; the result is in $work/clipboard. Once only: a second press
+# would convert the fragment again.
+convert_clipboard_with_enter() {
+    give_window_focus
+    xdotool key --clearmodifiers Return
+    poll 300 clipboard_is_no_longer "$1" || fail "Enter did not change the clipboard"
+}
+
 # Alt+X, the program's own command, ends it normally: status 0.
 close_program() {
     local status
