@@ -39,18 +39,18 @@ std::vector<TStandIns>& StandIns()
     return standIns;
 }
 
-// The list of families answers for most names at no cost; a name it lacks may
-// still be an installed face's other name or one the font configuration maps
-// to an installed face, which only the slower question by name knows.
+// The list of families answers for most names at no cost. A name it lacks may
+// still be installed: the list holds the names of the user's language
+// ("IPAゴシック" under a Japanese locale, not "IPAGothic"), and the font
+// configuration may map a name to an installed face. Only the slower question
+// by name knows those.
 bool Installed(const QString& face, const QStringList& families)
 {
     return families.contains(face, Qt::CaseInsensitive) || QFontDatabase::hasFamily(face);
 }
 
 // Points a missing designed face at installed ones, so Japanese never shows as
-// boxes while the font keeps its designed name. The database is asked by name:
-// its list of families holds the names of the user's language ("IPAゴシック"
-// under a Japanese locale), which the candidates' names would not match.
+// boxes while the font keeps its designed name.
 void SubstituteIfMissing(const QString& face, const QStringList& candidates, const QStringList& families)
 {
     if (Installed(face, families))
