@@ -1,14 +1,13 @@
 #include "app/AppSetup.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPixmap>
 #include <QTranslator>
 
 #include "app/DesignedFonts.h"
 #include "app/FailurePath.h"
+#include "app/WindowIcon.h"
 #include "shared/ProgramNames.h"
 
 namespace vintrel {
@@ -40,12 +39,7 @@ void SetUpApplication(QApplication& app)
     SubstituteMissingDesignedFaces();
     ShowMessageBoxTextsPlain(app);
 
-    // The drawn 32 x 32 picture wins at its own size; the SVG serves every other.
-    // Added as a picture, not as a file: for a file that is no SVG the icon
-    // engine would load the whole MIME database to be sure.
-    QIcon icon(QStringLiteral(":/vintrel/vintrel.svg"));
-    icon.addPixmap(QPixmap(QStringLiteral(":/vintrel/vintrel-32.png")));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(WindowIcon());
 }
 
 }  // namespace vintrel
