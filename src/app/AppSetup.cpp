@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/DeferredStyleIcons.h"
 #include "app/DesignedFonts.h"
 #include "app/FailurePath.h"
 #include "app/WindowIcon.h"
@@ -39,6 +40,7 @@ void SetUpApplication(QApplication& app)
     SubstituteMissingDesignedFaces();
     ShowMessageBoxTextsPlain(app);
 
+    DeferHiddenStyleIcons();
     QApplication::setWindowIcon(WindowIcon());
 }
 
