@@ -29,9 +29,12 @@ public:
             pixmapSize *= painter->device()->devicePixelRatio();
         painter->drawPixmap(rect, pixmap(pixmapSize, mode, state));
     }
+    // The engine is asked in device pixels already, and QIcon::actualSize
+    // would scale by the screen's pixel ratio again; the style's engine gives
+    // the size of the picture it would hand out.
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return Icon().actualSize(size, mode, state);
+        return pixmap(size, mode, state).size();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
