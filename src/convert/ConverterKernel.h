@@ -107,6 +107,36 @@ struct State {
     bool comment = false;    // the comment opening is written and not yet closed
 };
 
+// The paths that write a whole block at once take each byte whose output
+// depends on the line state (or is rare: "<" and ">") by its kind, and write
+// what it makes by the marks before it: bit 0 the column-1 mark, bit 1 the
+// comment mark. A CR before an LF is one kind with it, so that the usual line
+// end is one step.
+enum LineKind : std::uint8_t {
+    kLessThan,
+    kGreaterThan,
+    kCr,
+    kCrLf,
+    kCrLfOpen,  // and a byte above 0x20 after the LF
+    kLf,
+    kLfOpen,
+    kTab,
+    kApostrophe,
+    kLineKinds
+};
+
+using LinePiece = Padded<64>;  // room for a CR closing both marks, its LF and a column-1 opening
+
+// A block expanded by the bytes whose output is their own alone, in groups of
+// four bytes, with the bytes written by their kind left out.
+struct BlockPlan {
+    alignas(32) char expanded[512] = {};
+    std::uint32_t cases[16];   // each group's classes
+    std::uint32_t starts[17];  // where each group begins in expanded, and the end
+    std::uint64_t byKind;      // the bytes written by their kind
+    const char* block;
+};
+
 // What the options make of the pieces that depend on them.
 class Layout {
 public:
@@ -133,6 +163,11 @@ public:
     Piece columnOneClose;
     Piece tab;  // when ShortTab
 
+    // By kind and marks before: the bytes written, and the marks after. The
+    // tab's pieces are there once TabBytes has parsed a short tab.
+    LinePiece linePieces[kLineKinds][4];
+    std::uint8_t marksAfter[kLineKinds][4];
+
 private:
     void ParseTabSpace();
 
@@ -142,29 +177,57 @@ private:
 };
 
 // The writer's side: a buffer small enough to stay in the first-level cache,
-// handed to the sink whenever the next block might not fit.
+// handed to the sink whenever the next block might not fit; or, where the
+// fragment's exact size is known, the fragment's own memory, written in place.
 struct Output {
     // Every byte of a block writes at most 32 bytes (a CR closing both marks
     // is the longest), tabs aside, plus the overrun of the fixed-size copies.
     static constexpr std::size_t kBlockOutput = 64 * 32 + 64;
     static constexpr std::size_t kBuffer = 16384;
+    // What a fragment's memory needs beyond its size to be written in place.
+    static constexpr std::size_t kSlack = kBlockOutput;
 
-    explicit Output(TFragmentSink& s) : sink(s) {}
+    explicit Output(TFragmentSink& s) : sink(&s) {}
+    // room: the fragment's exact size plus kSlack, so that nothing is ever
+    // handed on.
+    Output(char* to, std::size_t room) : sink(nullptr), begin(to), end(to + room), written(to) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     char* Flush(char* at)
     {
-        if (at != buffer)
-            sink.Write({buffer, static_cast<std::size_t>(at - buffer)});
-        return buffer;
+        if (at != begin) {
+            sink->Write({begin, static_cast<std::size_t>(at - begin)});
+            flushed += static_cast<std::size_t>(at - begin);
+        }
+        return begin;
     }
 
-    char* Room(char* at)
+    // Asks for the lines where the sink will put what is written at at, so
+    // that they are in the cache, owned, when the buffer is handed on.
+    void Prefetch(const char* at) const
     {
-        return static_cast<std::size_t>(buffer + kBuffer - at) < kBlockOutput ? Flush(at) : at;
+        if (destination == nullptr)
+            return;
+        const char* final = destination + flushed + (at - begin);
+        for (int line = 0; line < 4; ++line)
+            __builtin_prefetch(final + 64 * line, 1);
     }
 
-    TFragmentSink& sink;
-    char* written = buffer;  // where the next call goes on
+    char* Room(char* at) { return static_cast<std::size_t>(end - at) < kBlockOutput ? Flush(at) : at; }
+
+    TFragmentSink* sink;
+    // Where the sink puts the bytes, when it is one piece of memory known in
+    // advance; else null.
+    char* destination = nullptr;
+    std::size_t flushed = 0;
+    // For the paths that expand a block before they write it out: the one
+    // expanded last and the one before, which is written out while the next is
+    // expanded, so that its stores have reached the cache when it is read back.
+    BlockPlan plans[2];
+    char* begin = buffer;
+    char* end = buffer + kBuffer;
+    char* written = begin;  // where the next call goes on
     char buffer[kBuffer];
 };
 

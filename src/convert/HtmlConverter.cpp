@@ -36,15 +36,47 @@ Layout::Layout(const TConvertOptions& options) : commentColor_(options.CommentCo
         columnOneOpen += kBlueOpen;
         columnOneClose += kFontClose;
     }
+    const std::string_view open(columnOneOpen.bytes, columnOneOpen.size);
+    const std::string_view close(columnOneClose.bytes, columnOneClose.size);
+    for (std::uint8_t marks = 0; marks < 4; ++marks) {
+        const bool columnOne = (marks & 1) != 0;
+        const bool comment = (marks & 2) != 0;
+        LinePiece lineEnd;
+        if (columnOne)
+            lineEnd += close;
+        lineEnd += comment ? kCommentLineEnd : kLineEnd;
+        const auto set = [&](LineKind kind, LinePiece piece, int after) {
+            linePieces[kind][marks] = piece;
+            marksAfter[kind][marks] = static_cast<std::uint8_t>(after);
+        };
+        set(kLessThan, LinePiece("&lt;"sv), marks);
+        set(kGreaterThan, LinePiece("&gt;"sv), marks);
+        set(kCr, lineEnd, 0);
+        set(kCrLf, lineEnd, 0);
+        LinePiece opened = lineEnd;
+        opened += open;
+        set(kCrLfOpen, opened, 1);
+        set(kLf, LinePiece(), marks);
+        set(kLfOpen, columnOne ? LinePiece() : LinePiece(open), marks | 1);
+        set(kTab, LinePiece(), marks);
+        LinePiece apostrophe;
+        if (commentColor_ && !comment)
+            apostrophe += kGreenOpen;
+        apostrophe += "'"sv;
+        set(kApostrophe, apostrophe, commentColor_ ? marks | 2 : marks);
+    }
 }
 
 void Layout::ParseTabSpace()
 {
     const std::int32_t n = StrToInt(tabSpace_);
     tabBytes_ = n > 0 ? std::int64_t{n} * static_cast<std::int64_t>(kNbsp.size()) : 0;
-    if (ShortTab())
+    if (ShortTab()) {
         for (std::int32_t k = 0; k < n; ++k)
             tab += kNbsp;
+        for (LinePiece& piece : linePieces[kTab])
+            piece = LinePiece({tab.bytes, tab.size});
+    }
 }
 
 namespace {
@@ -77,7 +109,7 @@ char* PutTab(char* at, Layout& layout, Output& output)
     while (width > 0) {
         const std::uint64_t n = width < kTabPiece ? width : kTabPiece;
         const std::size_t bytes = static_cast<std::size_t>(n) * kNbsp.size();
-        if (static_cast<std::size_t>(output.buffer + Output::kBuffer - at) < bytes + Output::kBlockOutput)
+        if (static_cast<std::size_t>(output.end - at) < bytes + Output::kBlockOutput)
             at = output.Flush(at);
         at = Append(at, {TabText().data(), bytes});
         width -= n;
@@ -319,6 +351,7 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
     Populate(out);
     StringSink sink(out);
     kernel::Output output(sink);
+    output.destination = out.data();
     kernel::State state;
     path.write(text, state, layout, output);
     kernel::Close(state, layout, output);

@@ -84,6 +84,18 @@ VINTREL_KERNEL_TARGET inline char* ExpandBlanks(char* at, const char*, std::size
     return at;
 }
 
+inline constexpr bool kWritesWholeBlocks = false;
+
+VINTREL_KERNEL_TARGET inline bool ExpandBlock(const char*, BlockPlan&, Layout&)
+{
+    return false;
+}
+
+VINTREL_KERNEL_TARGET inline char* WriteExpanded(const BlockPlan&, char* at, State&, const Layout&)
+{
+    return at;
+}
+
 #include "convert/ConverterKernel.inc"
 
 const Kernel kKernel = {ScanPath::Sse2, Count, Write};

@@ -97,10 +97,10 @@ char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 {
     while (size > 0) {
         at = output.Room(at);
-        std::size_t room = static_cast<std::size_t>(output.buffer + Output::kBuffer - at) - Output::kBlockOutput;
+        std::size_t room = static_cast<std::size_t>(output.end - at) - Output::kBlockOutput;
         if (room == 0) {
             at = output.Flush(at);
-            room = Output::kBuffer - Output::kBlockOutput;
+            room = static_cast<std::size_t>(output.end - at) - Output::kBlockOutput;
         }
         const std::size_t n = size < room ? size : room;
         std::memcpy(at, from, n);
