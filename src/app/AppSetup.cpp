@@ -31,6 +31,9 @@ void LoadJapaneseTranslations(QApplication& app)
 
 void SetUpApplication(QApplication& app)
 {
+    // First: a change of style drops the fonts set for single widget classes,
+    // so every later step works on the final style.
+    DeferHiddenStyleIcons();
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
@@ -39,8 +42,6 @@ void SetUpApplication(QApplication& app)
     LoadJapaneseTranslations(app);
     SubstituteMissingDesignedFaces();
     ShowMessageBoxTextsPlain(app);
-
-    DeferHiddenStyleIcons();
     QApplication::setWindowIcon(WindowIcon());
 }
 
