@@ -160,9 +160,9 @@ VINTREL_KERNEL_TARGET inline char* CopyStretch(char* at, const char* from, std::
 {
     std::size_t k = 0;
     do {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k), Load(from + k));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k + 32), Load(from + k + 32));
-        k += 64;
+        for (std::size_t part = 0; part < 128; part += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + k + part), Load(from + k + part));
+        k += 128;
     } while (k < size);
     return at + size;
 }
@@ -225,11 +225,14 @@ VINTREL_KERNEL_TARGET char* WriteExpanded(const BlockPlan& plan, char* at, State
         const std::uint32_t to = plan.starts[k >> 2] + kGroupTables.before[plan.cases[k >> 2]][k & 3];
         at = CopyStretch(at, plan.expanded + from, to - from);
         from = to;
+        // Without branches: which of the kinds stands here is up to the text.
         const auto byte = static_cast<unsigned char>(block[k]);
-        unsigned kind = kLineKindOf[byte];
-        const bool crLf = byte == '\r' && k + 1 < kBlock && block[k + 1] == '\n';
-        kind += crLf ? 1U + (IsLineStartByte(block[k + 2]) ? 1U : 0U) : 0U;
-        kind += byte == '\n' && IsLineStartByte(block[k + 1]) ? 1U : 0U;
+        const auto next = static_cast<unsigned char>(block[k + 1]);
+        const unsigned crLf = static_cast<unsigned>(byte == '\r') & static_cast<unsigned>(next == '\n') &
+                              static_cast<unsigned>(k + 1 < kBlock);
+        const unsigned lineStart = static_cast<unsigned>(IsLineStartByte(block[k + 1 + crLf]));
+        const unsigned kind = kLineKindOf[byte] + crLf +
+                              ((crLf | static_cast<unsigned>(byte == '\n')) & lineStart);
         const LinePiece& piece = layout.linePieces[kind][marks];
         for (std::size_t half = 0; half < 64; half += 32)
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + half),
