@@ -91,7 +91,6 @@ VINTREL_KERNEL_TARGET inline Vector Table(Bytes... bytes)
 
 // A group of four bytes is expanded by one pshufb from a register holding the
 // four bytes and the letters of the three entities.
-constexpr char kLetters[] = "&nbsp;quotam";
 constexpr std::int8_t kNbspAt[] = {4, 5, 6, 7, 8, 9};
 constexpr std::int8_t kQuotAt[] = {4, 10, 11, 12, 13, 9};
 constexpr std::int8_t kAmpAt[] = {4, 14, 15, 8, 9};
