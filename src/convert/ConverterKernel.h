@@ -177,20 +177,15 @@ private:
 };
 
 // The writer's side: a buffer small enough to stay in the first-level cache,
-// handed to the sink whenever the next block might not fit; or, where the
-// fragment's exact size is known, the fragment's own memory, written in place.
+// handed to the sink whenever the next block might not fit.
 struct Output {
-    // Every byte of a block writes at most 32 bytes (a CR closing both marks
-    // is the longest), tabs aside, plus the overrun of the fixed-size copies.
+    // Every byte of a block writes at most 32 bytes (a CR closing both marks,
+    // or a short tab, is the longest), plus the overrun of the fixed-size
+    // copies (128 bytes at most).
     static constexpr std::size_t kBlockOutput = 64 * 32 + 64;
     static constexpr std::size_t kBuffer = 16384;
-    // What a fragment's memory needs beyond its size to be written in place.
-    static constexpr std::size_t kSlack = kBlockOutput;
 
     explicit Output(TFragmentSink& s) : sink(&s) {}
-    // room: the fragment's exact size plus kSlack, so that nothing is ever
-    // handed on.
-    Output(char* to, std::size_t room) : sink(nullptr), begin(to), end(to + room), written(to) {}
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -264,14 +265,50 @@ private:
     std::size_t limit_;
 };
 
+// Takes the fragment into a string, and tells the writer where the string's
+// bytes are, which may move when it has to grow.
 class StringSink final : public TFragmentSink {
 public:
     explicit StringSink(std::string& out) : out_(out) {}
-    void Write(std::string_view bytes) override { out_.append(bytes); }
+    void Write(std::string_view bytes) override
+    {
+        out_.append(bytes);
+        if (writer != nullptr)
+            writer->destination = out_.data();
+    }
+
+    kernel::Output* writer = nullptr;
 
 private:
     std::string& out_;
 };
+
+// The size of a text's fragment, when the text cannot make the conversion
+// fail, taken from a sample of the text instead of all of it: every text byte
+// writes at most 31 bytes when TabSpace is a number of at most five (a tab's
+// six "&nbsp;" a time), so that a text 31 times the limit's size cannot pass
+// it. Else, and for texts too short to be worth the sampling, none.
+std::optional<std::size_t> SampledSize(const kernel::Kernel& path, std::string_view text, kernel::Layout& layout,
+                                       const TConvertOptions& options, std::size_t limit)
+{
+    constexpr std::size_t kSample = 1024;
+    constexpr std::size_t kEvery = 16 * kSample;
+    constexpr std::size_t kMostPerByte = 31;
+    const std::optional<std::int32_t> tabWidth = TryStrToInt(options.TabSpace);
+    if (!tabWidth || *tabWidth > 5 || text.size() < 4 * kEvery || text.size() > (limit - 64) / kMostPerByte)
+        return std::nullopt;
+    std::uint64_t sampled = 0;
+    std::uint64_t sampledBytes = 0;
+    for (std::size_t at = 0; at < text.size(); at += kEvery) {
+        const std::string_view piece = text.substr(at, kSample);
+        kernel::State state;
+        path.count(piece, state, layout, sampled, ~std::uint64_t{0});
+        sampledBytes += piece.size();
+    }
+    const double estimate = static_cast<double>(sampled) / static_cast<double>(sampledBytes) *
+                            static_cast<double>(text.size());
+    return static_cast<std::size_t>(estimate);
+}
 
 }  // namespace
 
@@ -339,18 +376,27 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
         stream.Finish();
         return out;
     }
+    // A text that cannot fail is written into room for its sampled size and
+    // a little more (the string grows if that is too little); any other is
+    // counted in full first, so that it fails before anything is allocated
+    // and its result is allocated once.
     const kernel::Kernel& path = Active();
     kernel::Layout layout(options);
-    std::uint64_t size = 0;
-    {
+    std::size_t room = 0;
+    if (const std::optional<std::size_t> sampled = SampledSize(path, text, layout, options, limit)) {
+        room = *sampled + *sampled / 32 + 4096;
+    } else {
+        std::uint64_t size = 0;
         kernel::State state;
         path.count(text, state, layout, size, limit);
+        room = static_cast<std::size_t>(size);
     }
     std::string out;
-    out.reserve(static_cast<std::size_t>(size));
+    out.reserve(room);
     Populate(out);
     StringSink sink(out);
     kernel::Output output(sink);
+    sink.writer = &output;
     output.destination = out.data();
     kernel::State state;
     path.write(text, state, layout, output);

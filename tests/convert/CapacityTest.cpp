@@ -46,11 +46,12 @@ TConvertOptions TabWidth(const char* tabSpace)
     return {.CommentColor = true, .ColBold = false, .ColColor = false, .TabSpace = tabSpace};
 }
 
-void ExpectRefusedWithoutAllocating(const std::string& text, const TConvertOptions& options)
+void ExpectRefusedWithoutAllocating(const std::string& text, const TConvertOptions& options,
+                                    std::size_t limit = kDefaultFragmentLimit)
 {
     largestRequest = 0;
     try {
-        (void)ConvertSourceToHtml(text, options);
+        (void)ConvertSourceToHtml(text, options, limit);
         ADD_FAILURE() << "no error";
     } catch (const EOutOfCapacity& e) {
         EXPECT_STREQ(e.what(), "文字列の大きさが メモ の制限を越えました");
@@ -58,7 +59,7 @@ void ExpectRefusedWithoutAllocating(const std::string& text, const TConvertOptio
     EXPECT_LT(largestRequest.load(), kFewPages);
 
     largestRequest = 0;
-    EXPECT_THROW((void)FragmentSize(text, options), EOutOfCapacity);
+    EXPECT_THROW((void)FragmentSize(text, options, limit), EOutOfCapacity);
     EXPECT_LT(largestRequest.load(), kFewPages);
 }
 
@@ -72,6 +73,15 @@ TEST(Capacity, TabsThatPassTheLimitOnlyTogether)
     // One tab of 10^8 blanks is 600 MB, under the default limit; two are not.
     ASSERT_LT(std::size_t{600'000'000}, kDefaultFragmentLimit);
     ExpectRefusedWithoutAllocating("a\tb\tc", TabWidth("100000000"));
+}
+
+// Long texts of short tabs and blanks, just over a caller's limit: no guess
+// at the size may stand in for the count.
+TEST(Capacity, LongTextJustOverTheCallersLimit)
+{
+    const std::string text = std::string(100000, ' ') + "\t";  // 600012 bytes of fragment
+    ExpectRefusedWithoutAllocating(text, TabWidth("2"), 600011);
+    EXPECT_EQ(ConvertSourceToHtml(text, TabWidth("2"), 600012).size(), 600012u);
 }
 
 TEST(Capacity, NoTabNoLimit)

@@ -185,6 +185,20 @@ TEST(ReferenceMatch, FragmentOfMegabytes)
     ExpectSame(text, {.CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "4"});
 }
 
+// A long text whose every sixteenth kilobyte is plain letters and whose rest is
+// blanks and quotes: a size guessed from those kilobytes falls far short, and
+// the result must still come out whole.
+TEST(ReferenceMatch, TextWhoseSamplesAreUnlikeTheRest)
+{
+    std::string text;
+    while (text.size() < 300000) {
+        text += std::string(1024, 'x');
+        for (int k = 0; k < 15 * 1024; ++k)
+            text += k % 7 == 0 ? '"' : ' ';
+    }
+    ExpectSame(text, {.CommentColor = true, .ColBold = false, .ColColor = false, .TabSpace = "2"});
+}
+
 // Every byte value at a line start, inside a line, before CR and before LF,
 // under every combination of the flags.
 TEST(ReferenceMatch, EveryByteInEveryPosition)
