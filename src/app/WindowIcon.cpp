@@ -8,12 +8,12 @@
 
 #include <vector>
 
+#include "app/WindowIconSizes.h"
+
 namespace vintrel {
 
 namespace {
 
-// The X platform asks an icon that names no sizes, as a scalable one does,
-// for these; the build renders one picture for each.
 constexpr int kReadySizes[] = {VINTREL_WINDOW_ICON_SIZES};
 
 // The picture comes as bare pixels: going through an image reader, even for

@@ -66,9 +66,10 @@ TEST(Expansion, NoTextMakesMoreThanItsBoundAtATabWidthOfFiveOrLess)
     // spans open), after a blank, in a comment, in a string, as a keyword, and
     // repeated so that the line ends' closing spans count too.
     const char* const units[] = {
-        "\t", " ", "'", "\"", "<", ">", "&", "\n", "\r", "\r\n", "x", "\x80", "\xff", "\t\n", "'\n",
-        "\"\n", "x\n", " x\n", "\t'", "If\n", "If", "Rem\n", "Rem x\n", "x _\n", "'_\n", "\"\"\n", "x'\n",
-        "\"'\"\n", "End If\n", "If If If\n", "\t\t\t\t", "&&&&", "\"\"\"\"", "\r\r\r",
+        "\t",      " ",        "'",          "\"",       "<",       ">",        "&",      "\n",     "\r",
+        "\r\n",    "x",        "\x80",       "\xff",     "\t\n",    "'\n",      "\"\n",   "x\n",    " x\n",
+        "\t'",     "If\n",     "If",         "Rem\n",    "Rem x\n", "x _\n",    "'_\n",   "\"\"\n", "x'\n",
+        "\"'\"\n", "End If\n", "If If If\n", "\t\t\t\t", "&&&&",    "\"\"\"\"", "\r\r\r",
     };
     for (const TConvertOptions& options : EveryOptionSet()) {
         for (const char* unit : units) {
