@@ -60,7 +60,8 @@ BlockSpecials Specials(const char* p)
 
 inline constexpr bool kExpandsBlanks = false;
 
-VINTREL_KERNEL_TARGET inline char* ExpandBlanks(char* at, const char*, std::size_t, std::uint64_t)
+// Only named in a branch this path never takes.
+[[maybe_unused]] VINTREL_KERNEL_TARGET inline char* ExpandBlanks(char* at, const char*, std::size_t, std::uint64_t)
 {
     return at;
 }
