@@ -77,25 +77,8 @@ VINTREL_KERNEL_TARGET BlockSpecials Specials(const char* p)
     return bits;
 }
 
-inline constexpr bool kExpandsBlanks = false;
-
-// Only named in a branch this path never takes.
-[[maybe_unused]] VINTREL_KERNEL_TARGET inline char* ExpandBlanks(char* at, const char*, std::size_t, std::uint64_t)
-{
-    return at;
-}
-
-inline constexpr bool kWritesWholeBlocks = false;
-
-VINTREL_KERNEL_TARGET inline bool ExpandBlock(const char*, BlockPlan&, Layout&)
-{
-    return false;
-}
-
-VINTREL_KERNEL_TARGET inline char* WriteExpanded(const BlockPlan&, char* at, State&, const Layout&)
-{
-    return at;
-}
+#include "convert/NoBlankRuns.inc"
+#include "convert/BlockByBlock.inc"
 
 #include "convert/ConverterKernel.inc"
 

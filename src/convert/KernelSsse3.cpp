@@ -33,17 +33,7 @@ VINTREL_KERNEL_TARGET inline Vector Table(Bytes... bytes)
 
 #include "convert/NibbleScan.inc"
 
-inline constexpr bool kWritesWholeBlocks = false;
-
-VINTREL_KERNEL_TARGET inline bool ExpandBlock(const char*, BlockPlan&, Layout&)
-{
-    return false;
-}
-
-VINTREL_KERNEL_TARGET inline char* WriteExpanded(const BlockPlan&, char* at, State&, const Layout&)
-{
-    return at;
-}
+#include "convert/BlockByBlock.inc"
 
 #include "convert/ConverterKernel.inc"
 
