@@ -284,18 +284,21 @@ private:
 };
 
 // The size of a text's fragment, when the text cannot make the conversion
-// fail, taken from a sample of the text instead of all of it: every text byte
-// writes at most 31 bytes when TabSpace is a number of at most five (a tab's
-// six "&nbsp;" a time), so that a text 31 times the limit's size cannot pass
-// it. Else, and for texts too short to be worth the sampling, none.
+// fail, taken from a sample of the text instead of all of it: when TabSpace is
+// a number of at most five (a tab's five "&nbsp;" at the most), a text of n
+// bytes writes at most 31 n bytes and 64 for the spans closed at its end, so
+// that a text of at most (limit - 64) / 31 bytes cannot pass the limit. Else,
+// and for texts too short to be worth the sampling, none.
 std::optional<std::size_t> SampledSize(const kernel::Kernel& path, std::string_view text, kernel::Layout& layout,
                                        const TConvertOptions& options, std::size_t limit)
 {
     constexpr std::size_t kSample = 1024;
     constexpr std::size_t kEvery = 16 * kSample;
     constexpr std::size_t kMostPerByte = 31;
+    constexpr std::size_t kMostAtTheEnd = 64;
     const std::optional<std::int32_t> tabWidth = TryStrToInt(options.TabSpace);
-    if (!tabWidth || *tabWidth > 5 || text.size() < 4 * kEvery || text.size() > (limit - 64) / kMostPerByte)
+    if (!tabWidth || *tabWidth > 5 || text.size() < 4 * kEvery || limit < kMostAtTheEnd ||
+        text.size() > (limit - kMostAtTheEnd) / kMostPerByte)
         return std::nullopt;
     std::uint64_t sampled = 0;
     std::uint64_t sampledBytes = 0;

@@ -84,6 +84,14 @@ TEST(Capacity, LongTextJustOverTheCallersLimit)
     EXPECT_EQ(ConvertSourceToHtml(text, TabWidth("2"), 600012).size(), 600012u);
 }
 
+// A long text that could pass no usual limit still meets a tiny one.
+TEST(Capacity, LongTextAgainstALimitSmallerThanAnyLineEnd)
+{
+    const std::string text(70000, 'x');
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{10}, std::size_t{63}, std::size_t{64}})
+        ExpectRefusedWithoutAllocating(text, TabWidth("2"), limit);
+}
+
 TEST(Capacity, NoTabNoLimit)
 {
     EXPECT_EQ(ConvertSourceToHtml("x y", TabWidth("2147483647")), "x&nbsp;y");
