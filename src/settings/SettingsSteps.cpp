@@ -370,6 +370,13 @@ void Write(ISettingsStore& store, const TStoredValue& value, const TValue& data)
     store.WriteString(section, name, Text(data));
 }
 
+// Neither read into the rectangle nor applied: the load writes the value just
+// as the save does.
+constexpr bool WrittenByTheLoad(const TStoredValue& value)
+{
+    return value.outerEdge == nullptr && value.apply == nullptr;
+}
+
 }  // namespace
 
 void LoadSettings(TfrmMain& window)
@@ -391,15 +398,13 @@ void LoadSettings(TfrmMain& window)
             outer.*value.outerEdge = Number(Read(store, value));
             continue;
         }
-        if (value.apply == nullptr) {
+        if (WrittenByTheLoad(value)) {
             // A store file tells a refused write only when written out; the load
             // stops at the write that failed, before the values after it. Writes
             // that follow one another go out together, each going out costing a
             // sync to disk; a refusal names the first of them.
             Write(store, value, value.take(window));
-            const bool nextIsWritten = k + 1 < kStoredValues.size() && kStoredValues[k + 1].apply == nullptr &&
-                                       kStoredValues[k + 1].outerEdge == nullptr;
-            if (!nextIsWritten)
+            if (k + 1 == kStoredValues.size() || !WrittenByTheLoad(kStoredValues[k + 1]))
                 store.Flush();
             continue;
         }
