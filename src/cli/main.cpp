@@ -12,6 +12,7 @@
 
 #include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
+#include "convert/LineBreaks.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -27,10 +28,11 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [FILE]\n"
+    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [--keep-line-breaks] [FILE]\n"
     "\n"
-    "FILE (省略時または \"-\" のときは標準入力) のバイト列をそのまま HTML 断片に変換し、\n"
-    "標準出力に書き出します。\n"
+    "FILE (省略時または \"-\" のときは標準入力) のバイト列を HTML 断片に変換し、\n"
+    "標準出力に書き出します。改行は、ウィンドウ版と同じく、LF だけのものも\n"
+    "CR だけのものも CR LF にそろえてから変換します。\n"
     "\n"
     "  --no-comment-color  コメント (' から行末まで) を色分けしない\n"
     "  --col-bold          1 桁目から始まる行を太字にする\n"
@@ -39,6 +41,8 @@ constexpr std::string_view kUsage =
     "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
     "                      (入力を最後まで読んでから変換する)\n"
+    "  --keep-line-breaks  改行をそろえず、バイト列をそのまま変換する\n"
+    "                      (CR だけが行を終えるので、LF だけの行はつながる)\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -49,6 +53,7 @@ struct Invocation {
     Action action = Action::Convert;
     vintrel::TConvertOptions options;  // the window's first-start defaults
     bool stripHeader = false;          // the raw conversion unless asked
+    bool keepLineBreaks = false;       // line breaks made CR LF unless asked
     std::optional<std::string> file;   // absent: standard input
     std::string problem;               // what was wrong, for BadUsage
 };
@@ -121,6 +126,8 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.options.SyntaxColor = true;
             } else if (arg == "--strip-header"sv) {
                 invocation.stripHeader = true;
+            } else if (arg == "--keep-line-breaks"sv) {
+                invocation.keepLineBreaks = true;
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError("--tab-space の後に TEXT がありません");
@@ -210,42 +217,49 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
-// Converts the input piece by piece straight to stdout. A TabSpace that is no
-// number can only fail at a tab, and the options do not change during a run,
-// so it is checked before the first byte is written: when it is a number,
-// nothing the text holds can fail the conversion; when it is none, the text is
-// held back until its end and the first tab in it ends the run with the error
-// and an empty stdout. The header's removal needs the whole text too, since
-// member attributes stand anywhere in it.
+// Converts the input piece by piece straight to stdout, its line breaks made
+// CR LF on the way unless they are kept. The header's removal needs the whole
+// text, since member attributes stand anywhere in it.
 int Convert(const Invocation& invocation)
 {
+    // A TabSpace that is no number fails the conversion at the first tab. It is
+    // known before the first byte is read, so the run fails then, with an empty
+    // stdout, instead of holding the text back to see whether a tab comes.
+    if (!vintrel::TryStrToInt(invocation.options.TabSpace)) {
+        Fail(vintrel::msg::Format(vintrel::msg::kNotANumber, Escaped(invocation.options.TabSpace)));
+        return kExitFailure;
+    }
     Input input(invocation.file);
-    const auto cannotRead = [&] {
-        Fail(vintrel::msg::Format(vintrel::msg::kCannotOpenFile, Escaped(invocation.file.value_or("-"))));
+    const auto failed = [&](std::string_view message) {
+        Fail(vintrel::msg::Format(message, Escaped(invocation.file.value_or("-"))));
         return kExitFailure;
     };
     if (!input.Opened())
-        return cannotRead();
-    const bool tabsCanFail = !vintrel::TryStrToInt(invocation.options.TabSpace).has_value();
+        return failed(vintrel::msg::kCannotOpenFile);
     try {
         StdoutSink sink;
         vintrel::THtmlStream stream(invocation.options, sink);
+        vintrel::TLineBreakNormaliser normaliser;
+        std::string normalised;  // the piece with its line breaks made CR LF
         std::string held;
         std::string_view piece;
         for (;;) {
             if (!input.Next(piece))
-                return cannotRead();
+                return failed(vintrel::msg::kCannotOpenFile);
             if (piece.empty())
                 break;
-            if (!tabsCanFail && !invocation.stripHeader) {
-                stream.Feed(piece);
-                continue;
+            if (!invocation.keepLineBreaks) {
+                normalised.clear();
+                normaliser.Feed(piece, normalised);
+                piece = normalised;
             }
-            if (tabsCanFail && piece.find('\t') != std::string_view::npos)
-                (void)vintrel::StrToInt(invocation.options.TabSpace);  // throws the tab's error
-            held.append(piece);
+            if (invocation.stripHeader)
+                held.append(piece);
+            else
+                stream.Feed(piece);
         }
-        stream.Feed(invocation.stripHeader ? vintrel::StripExportHeader(held) : held);
+        if (invocation.stripHeader)
+            stream.Feed(vintrel::StripExportHeader(held));
         stream.Finish();
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());

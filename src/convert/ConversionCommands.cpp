@@ -4,6 +4,7 @@
 
 #include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
+#include "convert/LineBreaks.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 
@@ -37,8 +38,10 @@ void ConvertClipboard(IConversionHost& host)
     if (!host.ClipboardHasText())
         return;
     // Read before the area is cleared: a clipboard whose text cannot be had
-    // must not cost the user what the area holds.
-    const std::string source = host.ClipboardText();
+    // must not cost the user what the area holds. Text copied on X11 or
+    // Wayland ends its lines in LF, which the converter would run together;
+    // its lines break as a file's do.
+    const std::string source = NormaliseLineBreaks(host.ClipboardText());
     host.ClearOutput();
 
     // Anything larger than the area is refused before the fragment is built.
@@ -78,30 +81,6 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
     host.SetOutputText(std::move(text));
     host.SelectAllOutputAndCopy();
     ConvertClipboard(host);
-}
-
-std::string NormaliseLineBreaks(std::string_view bytes)
-{
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string_view::npos)
-        bytes = bytes.substr(0, nul);
-
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16);
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::size_t next = bytes.find_first_of("\r\n", i);
-        if (next == std::string_view::npos) {
-            out.append(bytes.substr(i));
-            break;
-        }
-        out.append(bytes.substr(i, next - i));
-        out += "\r\n";
-        i = next + 1;
-        if (bytes[next] == '\r' && i < bytes.size() && bytes[i] == '\n')
-            ++i;
-    }
-    return out;
 }
 
 }  // namespace vintrel

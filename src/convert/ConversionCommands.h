@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/LineBreaks.h"
+
 namespace vintrel {
 
 class IConversionHost {
@@ -74,9 +76,5 @@ void ConvertFile(IConversionHost& host);
 // The file at path (a full path) by way of the clipboard, then ConvertClipboard:
 // what the file command does once its dialog is confirmed.
 void ConvertChosenFile(IConversionHost& host, const std::string& path);
-
-// A file's bytes as the output area receives them: every lone CR and lone LF
-// becomes CR LF, and the text ends before its first NUL.
-std::string NormaliseLineBreaks(std::string_view bytes);
 
 }  // namespace vintrel

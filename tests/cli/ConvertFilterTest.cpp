@@ -18,8 +18,20 @@
 #include <vector>
 
 #include "convert/HtmlConverter.h"
+#include "convert/LineBreaks.h"
+
+#include "LineEndCases.h"
 
 extern char** environ;
+
+// Address-space limits do not mix with the sanitizers' shadow memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define VINTREL_NO_MEMORY_LIMIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VINTREL_NO_MEMORY_LIMIT 1
+#endif
+#endif
 
 namespace {
 
@@ -187,9 +199,10 @@ TEST_F(ConvertFilter, HeaderGoesOnlyWithStripHeader)
         "VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1\nEND\nAttribute VB_Name = \"C\"\nSub A()\n";
     const Result stripped = Run({"--strip-header", "--no-comment-color"}, source);
     EXPECT_EQ(stripped.status, 0);
-    EXPECT_EQ(stripped.out, "Sub&nbsp;A()");
+    EXPECT_EQ(stripped.out, "Sub&nbsp;A()<br>\r\n");
     const Result raw = Run({"--no-comment-color"}, source);
-    EXPECT_EQ(raw.out, vintrel::ConvertSourceToHtml(source, {.CommentColor = false}));
+    EXPECT_EQ(raw.out,
+              vintrel::ConvertSourceToHtml(vintrel::NormaliseLineBreaks(source), {.CommentColor = false}));
 }
 
 TEST_F(ConvertFilter, EveryByteValueAsGiven)
@@ -198,7 +211,7 @@ TEST_F(ConvertFilter, EveryByteValueAsGiven)
     for (int b = 0; b < 256; ++b)
         if (std::string_view("\r\n\t \"&'<>").find(static_cast<char>(b)) == std::string_view::npos)
             input += static_cast<char>(b);
-    input = "a\0b\r\n"s + input;  // NUL is an ordinary byte, LF is not turned into CR LF
+    input = "a\0b\r\n"s + input;  // NUL is an ordinary byte to the filter
     const std::string expected = "a\0b<br>\r\n"s + input.substr(5);
 
     const Result viaStdin = Run({}, input);
@@ -212,25 +225,84 @@ TEST_F(ConvertFilter, EveryByteValueAsGiven)
     EXPECT_EQ(viaFile.err, "");
 }
 
-TEST_F(ConvertFilter, ConversionErrorWritesNothingToStdout)
+// Lines that end in CR LF, LF alone, CR alone or a mix of them convert line by
+// line, as the window's file command gives them, unless the breaks are kept.
+TEST_F(ConvertFilter, LineBreaksBecomeCrLfUnlessKept)
 {
-    const Result r = Run({"--tab-space", " 2 "}, "ok\r\n\tx\r\n");
+    const vintrel::TConvertOptions bold = {.ColBold = true};
+    for (const vintrel::test::LineEndCase& c : vintrel::test::kLineEndCases) {
+        for (const bool fromPipe : {false, true}) {
+            SCOPED_TRACE(c.name + std::string(fromPipe ? " from a pipe" : " from a file"));
+            const Result r = Run({"--col-bold"}, c.source, {.inputFromPipe = fromPipe});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, vintrel::test::kLineEndFragment);
+            EXPECT_EQ(r.err, "");
+            const Result kept = Run({"--keep-line-breaks", "--col-bold"}, c.source, {.inputFromPipe = fromPipe});
+            EXPECT_EQ(kept.status, 0);
+            EXPECT_EQ(kept.out, vintrel::ConvertSourceToHtml(c.source, bold));
+        }
+    }
+    // Kept, LF alone runs the lines together and the comment takes the rest.
+    EXPECT_EQ(Run({"--keep-line-breaks"}, "Sub A()\n  x = 1 ' c\nEnd Sub\n").out,
+              "Sub&nbsp;A()&nbsp;&nbsp;x&nbsp;=&nbsp;1&nbsp;<font color=\"#006600\">'&nbsp;cEnd&nbsp;Sub</font>");
+}
+
+// The input is read and converted a piece at a time: a break split between
+// two reads, a CR ending one and an LF starting the next, stays one break.
+// Seven-byte units of mixed breaks, over seven reads' worth of text, put the
+// end of some read at every place within a unit for any read size up to
+// 64 KiB that is no multiple of seven.
+TEST_F(ConvertFilter, LineBreaksSplitBetweenReadsStayOneBreak)
+{
+    std::string mixed;
+    std::string crLf;
+    for (int k = 0; k < 70000; ++k) {
+        mixed += "a\r\nb\n\r\r";
+        crLf += "a\r\nb\r\n\r\n\r\n";
+    }
+    const std::string expected = vintrel::ConvertSourceToHtml(crLf, {.ColBold = true});
+    for (const bool fromPipe : {false, true}) {
+        const Result r = Run({"--col-bold"}, mixed, {.inputFromPipe = fromPipe});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out == expected) << (fromPipe ? "from a pipe" : "from a file");
+    }
+}
+
+// A tab width that is no number fails the conversion at a tab. The width is
+// known before the input is, so the run fails at once, whatever the input,
+// with nothing on stdout and no input held.
+TEST_F(ConvertFilter, TabWidthThatIsNoNumberFailsBeforeTheInputIsRead)
+{
+    for (const std::string input : {"ok\r\n\tx\r\n", "no tab\r\n"}) {
+        const Result r = Run({"--tab-space", " 2 "}, input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "' 2 ' は数値ではありません\n");
+    }
+    // Far more text than the filter's memory could hold.
+    const fs::path big = dir_ / "big.txt";
+    Spit(big, "");
+    fs::resize_file(big, std::uintmax_t{4} << 30);
+#if defined(VINTREL_NO_MEMORY_LIMIT)
+    const long memoryKiB = 0;
+#else
+    const long memoryKiB = 128 << 10;
+#endif
+    const Result r = Run({"--tab-space", "\x1B]0;x", big.string()}, "", {.memoryKiB = memoryKiB});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "' 2 ' は数値ではありません\n");
+    EXPECT_EQ(r.err, "'\\x1B]0;x' は数値ではありません\n");
 }
 
 // The filter streams: no size limit, and the same bytes from a file and from a
-// pipe whatever the pieces the text arrives in. A TabSpace that is no number
-// still converts a text without tabs, and still leaves stdout empty when a tab
-// comes, even far behind the first piece.
+// pipe whatever the pieces the text arrives in.
 TEST_F(ConvertFilter, StreamsFromFileAndPipe)
 {
     std::string text;
     for (int k = 0; text.size() < 700000; ++k)
         text += k % 7 == 0 ? "Sub A" + std::to_string(k) + "()\r\n"
                            : "    x = \"<'" + std::to_string(k) + "\" ' c&\r\n";
-    const std::string withTab = text + "\tEnd Sub\n";
+    const std::string withTab = text + "\tEnd Sub\r\n";
     std::string wideTabs;
     for (int k = 0; k < 200000; ++k)
         wideTabs += "&nbsp;";
@@ -249,8 +321,6 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
          ""},
         {{"--tab-space", "100000"}, "\t\t", wideTabs, ""},
         {{"--vba"}, text, vintrel::ConvertSourceToHtml(text, {.SyntaxColor = true}), ""},
-        {{"--tab-space", "abc"}, text, vintrel::ConvertSourceToHtml(text, {.TabSpace = "abc"}), ""},
-        {{"--tab-space", "abc"}, withTab, "", "'abc' は数値ではありません\n"},
     };
     for (const Case& c : cases) {
         for (const bool fromPipe : {false, true}) {
@@ -314,26 +384,16 @@ TEST_F(ConvertFilter, OutputThatCannotBeWritten)
     }
 }
 
-// Address-space limits do not mix with the sanitizers' shadow memory.
-#if defined(__SANITIZE_ADDRESS__)
-#define VINTREL_NO_MEMORY_LIMIT 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VINTREL_NO_MEMORY_LIMIT 1
-#endif
-#endif
-
 TEST_F(ConvertFilter, OutOfMemoryIsAFailureNotACrash)
 {
 #if defined(VINTREL_NO_MEMORY_LIMIT)
     GTEST_SKIP() << "address space limits do not work under the address sanitizer";
 #endif
-    // A TabSpace that is no number makes the filter keep the text until it
-    // knows there is no tab; a sparse file is large at no cost.
+    // The header's removal keeps the whole text; a sparse file is large at no cost.
     const fs::path big = dir_ / "big.txt";
     Spit(big, "");
     fs::resize_file(big, std::uintmax_t{512} << 20);
-    const Result r = Run({"--tab-space", "abc", big.string()}, "", {.memoryKiB = 128 << 10});
+    const Result r = Run({"--strip-header", big.string()}, "", {.memoryKiB = 128 << 10});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "メモリが不足しています\n");
@@ -360,7 +420,7 @@ TEST_F(ConvertFilter, HelpAndVersion)
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [--vba] [--strip-header] [FILE]\n",
+                             "[--tab-space TEXT] [--vba] [--strip-header] [--keep-line-breaks] [FILE]\n",
                              0),
               0u);
     EXPECT_EQ(help.err, "");

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "convert/ConversionCommands.h"
+#include "convert/LineBreaks.h"
 #include "shared/Errors.h"
+
+#include "LineEndCases.h"
 
 namespace vintrel {
 namespace {
@@ -124,6 +127,22 @@ TEST(ClipboardCommand, ConvertsIntoTheAreaAndBackOntoTheClipboard)
               (Log{"wait", "has-text", "read-clipboard", "clear", "tab-space", "append", "copy", "end-wait"}));
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n\r\n");
     EXPECT_EQ(host.clipboard, host.output);
+}
+
+// Text copied on X11 or Wayland ends its lines in LF: every form of line break
+// gives each line its <br> and lets it start in column 1, as a file's does.
+TEST(ClipboardCommand, EveryFormOfLineBreakConvertsLineByLine)
+{
+    const std::string expected = std::string(test::kLineEndFragment) + "\r\n";
+    for (const test::LineEndCase& c : test::kLineEndCases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        host.colBold = true;
+        host.clipboard = c.source;
+        ConvertClipboard(host);
+        EXPECT_EQ(host.output, expected);
+        EXPECT_EQ(host.clipboard, expected);
+    }
 }
 
 TEST(ClipboardCommand, NoTextOnTheClipboardChangesNothing)
@@ -325,6 +344,33 @@ TEST(LineBreaks, LoneCrAndLoneLfBecomeCrLfAndTheTextEndsAtNul)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormaliseLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
+}
+
+// The filter feeds its input a read at a time: a CR at the end of one piece
+// and an LF at the start of the next are one break, wherever the cut falls.
+TEST(LineBreaks, PiecesCutAnywhereGiveTheWholeTextsBreaks)
+{
+    const std::string text = "a\r\n\r\rb\n\nc\r\n\n\r\r\nd\re";
+    const std::string whole = NormaliseLineBreaks(text);
+    ASSERT_EQ(whole, "a\r\n\r\n\r\nb\r\n\r\nc\r\n\r\n\r\n\r\nd\r\ne");
+    const auto fed = [&](const std::vector<std::size_t>& cuts) {
+        TLineBreakNormaliser normaliser;
+        std::string out;
+        std::size_t from = 0;
+        for (const std::size_t cut : cuts) {
+            normaliser.Feed(std::string_view(text).substr(from, cut - from), out);
+            from = cut;
+        }
+        normaliser.Feed(std::string_view(text).substr(from), out);
+        return out;
+    };
+    std::vector<std::size_t> bytewise;
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        EXPECT_EQ(fed({cut}), whole) << "cut at " << cut;
+        if (cut > 0 && cut < text.size())
+            bytewise.push_back(cut);
+    }
+    EXPECT_EQ(fed(bytewise), whole);
 }
 
 }  // namespace

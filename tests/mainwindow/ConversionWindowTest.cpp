@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "GuiTestSupport.h"
+#include "LineEndCases.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
@@ -74,6 +75,21 @@ TEST_F(ConversionWindowTest, ClipboardCodeBecomesTheFragmentInTheAreaAndOnTheCli
               window->mmoHTML->document()->characterCount() - 1);
 }
 
+// Programs on X11 and Wayland copy text with LF line ends; it converts line by
+// line, as CR LF text and a file of any line ends do.
+TEST_F(ConversionWindowTest, ClipboardTextOfEveryLineEndConvertsLineByLine)
+{
+    window->chkColBold->setChecked(true);
+    const std::string expected = std::string(test::kLineEndFragment) + "\r\n";
+    for (const test::LineEndCase& c : test::kLineEndCases) {
+        SCOPED_TRACE(c.name);
+        SetClipboard(QString::fromUtf8(c.source));
+        EXPECT_TRUE(ConvertClipboard().empty());
+        EXPECT_EQ(Area(), expected);
+        EXPECT_EQ(Clipboard().toStdString(), expected);
+    }
+}
+
 TEST_F(ConversionWindowTest, AClipboardWithoutTextChangesNothing)
 {
     window->mmoHTML->SetText("kept\r\n");
@@ -113,7 +129,7 @@ TEST_F(ConversionWindowTest, TheUneditedResultIsCopiedByteForByte)
     const QString source = QStringLiteral("a\u2028b\u2029c\u00A0d\re\nf");
     SetClipboard(source + QChar(u'\0') + QStringLiteral("after the NUL"));
     ConvertClipboard();
-    const std::string expected = "a\u2028b\u2029c\u00A0d<br>\r\nef\r\n";
+    const std::string expected = "a\u2028b\u2029c\u00A0d<br>\r\ne<br>\r\nf\r\n";
     EXPECT_EQ(Area(), expected);
     EXPECT_EQ(Clipboard().toStdString(), expected);
 
