@@ -240,7 +240,7 @@ int Convert(const Invocation& invocation)
         StdoutSink sink;
         vintrel::THtmlStream stream(invocation.options, sink);
         vintrel::TLineBreakNormaliser normaliser;
-        std::string normalised;  // the piece with its line breaks made CR LF
+        std::string scratch;  // a piece whose line breaks had to change
         std::string held;
         std::string_view piece;
         for (;;) {
@@ -248,16 +248,17 @@ int Convert(const Invocation& invocation)
                 return failed(vintrel::msg::kCannotOpenFile);
             if (piece.empty())
                 break;
-            if (!invocation.keepLineBreaks) {
-                normalised.clear();
-                normaliser.Feed(piece, normalised);
-                piece = normalised;
-            }
+            if (!invocation.keepLineBreaks)
+                piece = normaliser.Normalise(piece, scratch);
             if (invocation.stripHeader)
                 held.append(piece);
             else
                 stream.Feed(piece);
         }
+        if (invocation.stripHeader)
+            held.append(normaliser.Finish());
+        else
+            stream.Feed(normaliser.Finish());
         if (invocation.stripHeader)
             stream.Feed(vintrel::StripExportHeader(held));
         stream.Finish();

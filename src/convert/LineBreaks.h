@@ -12,15 +12,19 @@ namespace vintrel {
 
 // Every lone CR and lone LF becomes CR LF; a CR LF pair stays one break. Fed
 // in pieces, a CR that ends one piece and an LF that starts the next are one
-// break, so the pieces may be cut anywhere. Nothing is held back: each piece
-// is written out whole.
+// break, so the pieces may be cut anywhere.
 class TLineBreakNormaliser {
 public:
-    // Appends piece with its line breaks made CR LF to out.
-    void Feed(std::string_view piece, std::string& out);
+    // The piece with its line breaks made CR LF: the piece itself where that
+    // changes nothing, which is the common case, else a text in scratch. A CR
+    // that ends the piece stands there alone; its LF follows with the next
+    // piece or from Finish.
+    std::string_view Normalise(std::string_view piece, std::string& scratch);
+    // What the text still owes at its end: the LF of a CR that ended it.
+    std::string_view Finish();
 
 private:
-    bool afterCr_ = false;  // the last byte fed was a CR
+    bool owedLf_ = false;  // the last byte given out was a CR
 };
 
 // A whole text's bytes as the output area receives them: line breaks CR LF,
