@@ -126,6 +126,7 @@ TfrmMain::TfrmMain()
         box->viewport()->setAcceptDrops(false);
     }
     ApplyWrapMode();
+    ApplyPreview();
     // Until the creation step applies the stored geometry the window system
     // places the window, at the size a first start gets.
     resize(kFirstStartWidth, kFirstStartHeight);
@@ -287,6 +288,7 @@ void TfrmMain::BuildMenu()
     mnuReturnRight->setCheckable(true);
     mnuPreview = makeAction(mnuShow, "mnuPreview", QStringLiteral("プレビュー(&P)"));
     mnuPreview->setCheckable(true);
+    mnuPreview->setChecked(kFirstStartPreview);
 
     mnuOptions = MainMenu->addMenu(QStringLiteral("オプション(&O)"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
@@ -301,11 +303,12 @@ void TfrmMain::BuildMenu()
     mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", QStringLiteral("エクスポート ヘッダを除く(&H)"));
     for (QAction* item : {mnuSyntaxColor, mnuStripHeader})
         item->setCheckable(true);
-    mnuStripHeader->setChecked(true);
+    mnuSyntaxColor->setChecked(kFirstStartSyntaxColor);
+    mnuStripHeader->setChecked(kFirstStartStripHeader);
     N4 = makeSeparator(mnuOptions, "N4");
     mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", QStringLiteral("書式付きでもコピー(&R)"));
     mnuCopyFormatted->setCheckable(true);
-    mnuCopyFormatted->setChecked(true);
+    mnuCopyFormatted->setChecked(kFirstStartCopyFormatted);
 
     mnuHelp = MainMenu->addAction(QStringLiteral("ヘルプ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));

@@ -15,6 +15,16 @@ inline constexpr int kFirstStartHeight = 450;
 // The preview's width beside the output area, in pixels, until the user drags it.
 inline constexpr int kFirstStartPreviewWidth = 300;
 
+// The options beyond the designed window's, as the menu items are built and as
+// the store gives them when it holds none. Each leaves what the conversion
+// commands and the window command define alone until the user turns it on,
+// except the formatted copy, which adds a flavour beside the text flavour and
+// leaves that exactly as it was.
+inline constexpr bool kFirstStartPreview = false;
+inline constexpr bool kFirstStartSyntaxColor = false;
+inline constexpr bool kFirstStartStripHeader = false;
+inline constexpr bool kFirstStartCopyFormatted = true;
+
 // The output area's designed font, in the meanings the settings store keeps: a
 // LOGFONT height (negative: the character height in pixels), a Windows
 // character set (SHIFTJIS_CHARSET) and a TColor (clWindowText).

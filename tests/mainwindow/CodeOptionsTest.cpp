@@ -44,7 +44,13 @@ TEST_F(CodeOptionsTest, FileCommandDropsTheExportHeaderWhileItsItemIsChecked)
         "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;Class1&quot;<br>\r\n";
     const std::string code = "Sub&nbsp;A()<br>\r\n\r\n";
 
-    ASSERT_TRUE(window->mnuStripHeader->isChecked());
+    // Off at first: the file converts whole, as the file command defines it.
+    ASSERT_FALSE(window->mnuStripHeader->isChecked());
+    ConvertFile(path);
+    EXPECT_EQ(Area(), header + code);
+
+    window->mnuStripHeader->trigger();
+    EXPECT_TRUE(window->mnuStripHeader->isChecked());
     ConvertFile(path);
     EXPECT_EQ(Area(), code);
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), code);
@@ -53,14 +59,12 @@ TEST_F(CodeOptionsTest, FileCommandDropsTheExportHeaderWhileItsItemIsChecked)
     EXPECT_FALSE(window->mnuStripHeader->isChecked());
     ConvertFile(path);
     EXPECT_EQ(Area(), header + code);
-
-    window->mnuStripHeader->trigger();
-    EXPECT_TRUE(window->mnuStripHeader->isChecked());
 }
 
 TEST_F(CodeOptionsTest, DroppedFileLosesItsHeaderAsTheFileCommandsDoes)
 {
     const QString path = WriteFile("Module1.bas", "Attribute VB_Name = \"Module1\"\nSub A()\n");
+    window->mnuStripHeader->trigger();
     std::vector<test::SeenBox> boxes = test::CollectMessageBoxes([&] { window->ConvertDroppedFile(path); });
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Area(), "Sub&nbsp;A()<br>\r\n\r\n");
@@ -88,6 +92,7 @@ TEST_F(CodeOptionsTest, SyntaxItemColoursKeywordsAndStringsOfTheNextConversion)
 
 TEST_F(CodeOptionsTest, ClipboardCommandKeepsWhatLooksLikeAHeader)
 {
+    window->mnuStripHeader->trigger();
     ASSERT_TRUE(window->mnuStripHeader->isChecked());
     ConvertClipboard(QStringLiteral("Attribute VB_Name = \"M\"\r\n"));
     EXPECT_EQ(Area(), "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;M&quot;<br>\r\n\r\n");

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     EXPECT_FALSE(window->mnuPreview->isChecked());
     EXPECT_TRUE(window->mnuCopyFormatted->isChecked());
     EXPECT_FALSE(window->mnuSyntaxColor->isChecked());
-    EXPECT_TRUE(window->mnuStripHeader->isChecked());
+    EXPECT_FALSE(window->mnuStripHeader->isChecked());
     for (QMenu* menu : {window->mnuFile, window->mnuShow, window->mnuOptions}) {
         QString letters;
         for (QAction* action : menu->actions()) {

@@ -92,7 +92,7 @@ const std::map<QString, QString> kFirstExit = {
     {"Setting/CopyFormatted", "1"},
     {"Setting/PreviewWidth", "300"},
     {"Setting/Preview", "0"},
-    {"Setting/StripHeader", "1"},
+    {"Setting/StripHeader", "0"},
     {"Setting/SyntaxColor", "0"},
 };
 
@@ -212,6 +212,12 @@ TEST_F(SettingsTest, FirstStartOpensAsDesignedAndStoresOnlyPitchAndSize)
     ExpectWrap(W(), false);
     EXPECT_EQ(W().mmoTabSpace->toPlainText(), QStringLiteral("2\n"));
     EXPECT_EQ(W().mmoHTML->OutputFont(), TOutputFont::Designed());
+    // The options beyond the designed ones: only the formatted copy, which
+    // leaves the text flavour as it was, starts ticked.
+    EXPECT_FALSE(W().mnuPreview->isChecked());
+    EXPECT_FALSE(W().mnuSyntaxColor->isChecked());
+    EXPECT_FALSE(W().mnuStripHeader->isChecked());
+    EXPECT_TRUE(W().mnuCopyFormatted->isChecked());
     EXPECT_EQ(StoreText(), QByteArray("[Setting]\nFontPitch=fpDefault\nFontSize=9\n"));
 }
 
@@ -280,7 +286,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
         {"Setting/CopyFormatted", "0"},
         {"Setting/PreviewWidth", "220"},
         {"Setting/Preview", "1"},
-        {"Setting/StripHeader", "0"},
+        {"Setting/StripHeader", "1"},
         {"Setting/SyntaxColor", "1"},
     };
     EXPECT_EQ(Stored(), exited);
@@ -294,7 +300,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     EXPECT_TRUE(W().mnuPreview->isChecked());
     EXPECT_TRUE(W().htmPreview->isVisible());
     EXPECT_EQ(W().htmPreview->width(), 220);
-    EXPECT_FALSE(W().mnuStripHeader->isChecked());
+    EXPECT_TRUE(W().mnuStripHeader->isChecked());
     EXPECT_TRUE(W().mnuSyntaxColor->isChecked());
     // The pitch is never read: the font keeps its designed one, and the load
     // records that.
@@ -446,8 +452,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"StripHeaderZero", "[Setting]\nStripHeader=0\n",
                                ItemChecked(&TfrmMain::mnuStripHeader, false)},
                       ReadCase{"StripHeaderNoNumber", "[Setting]\nStripHeader=no\n",
-                               ItemChecked(&TfrmMain::mnuStripHeader, true)},
+                               ItemChecked(&TfrmMain::mnuStripHeader, false)},
                       ReadCase{"StripHeaderAbsent", "[Setting]\nColBold=1\n",
+                               ItemChecked(&TfrmMain::mnuStripHeader, false)},
+                      // A store from the time the item started ticked keeps it.
+                      ReadCase{"StripHeaderOneKept", "[Setting]\nStripHeader=1\n",
                                ItemChecked(&TfrmMain::mnuStripHeader, true)},
                       ReadCase{"PreviewTwoAtItsWidth", "[Setting]\nPreview=2\nPreviewWidth=$FA\n",
                                PreviewShown(250)},
@@ -556,6 +565,10 @@ TEST_F(SettingsTest, LeftOfAnotherTypeIsReportedBeforeTheWindowShowsAndTheWindow
     ExpectOptions(W(), true, false, false);
     EXPECT_EQ(W().mmoTabSpace->toPlainText(), QStringLiteral("2"));
     EXPECT_EQ(W().mmoHTML->OutputFont(), TOutputFont::Designed());
+    // Values never read keep the window's own states, which are the store's
+    // defaults.
+    EXPECT_FALSE(W().mnuStripHeader->isChecked());
+    EXPECT_TRUE(W().mnuCopyFormatted->isChecked());
 
     // The exit stores every value as text again; the start after it is clean.
     const int left = W().frameGeometry().left();
