@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -67,21 +68,29 @@ QFont ButtonFont()
     return ShownFont(font);
 }
 
-// A classic "all files" pattern, "*.*", also names files without a dot; Qt's
-// matching would skip those.
-void MatchDotlessNames(QFileDialog* dialog, const QString& filter)
+// The list matches the patterns of filter as the classic dialog reads them:
+// they stand between its last brackets, apart by ";" where Qt would take only
+// blanks, and "*.*" also names files without a dot, which Qt would skip.
+void MatchFilterPatterns(QFileDialog* dialog, const QString& filter)
 {
-    if (!filter.contains(QStringLiteral("*.*")))
+    const qsizetype open = filter.lastIndexOf(u'(');
+    if (open < 0 || !filter.endsWith(u')'))
         return;
+    QStringList patterns = filter.mid(open + 1, filter.size() - open - 2)
+                               .split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+        if (pattern == u"*.*")
+            pattern = QStringLiteral("*");
+    }
     if (auto* model = dialog->findChild<QFileSystemModel*>())
-        model->setNameFilters({QStringLiteral("*")});
+        model->setNameFilters(patterns);
 }
 
 // The filter as the user picks it, or as the program selects it.
 void SelectFilter(QFileDialog* dialog, const QString& filter)
 {
     dialog->selectNameFilter(filter);
-    MatchDotlessNames(dialog, filter);
+    MatchFilterPatterns(dialog, filter);
 }
 
 // The full path of the one local file a drag carries; empty for several files,
@@ -326,7 +335,7 @@ QFileDialog* TfrmMain::MakeFileDialog(const char* name, const QStringList& filte
     dialog->setDefaultSuffix(suffix);
     dialog->setWindowModality(Qt::ApplicationModal);
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                     [dialog](const QString& filter) { MatchDotlessNames(dialog, filter); });
+                     [dialog](const QString& filter) { MatchFilterPatterns(dialog, filter); });
     return dialog;
 }
 
@@ -335,7 +344,7 @@ QFileDialog* TfrmMain::ReadySaveDialog()
     if (SaveDialog != nullptr)
         return SaveDialog;
     SaveDialog = MakeFileDialog(
-        "SaveDialog", {QStringLiteral("HTMLファイル (*.htm *.html)"), QStringLiteral("すべてのファイル (*.*)")},
+        "SaveDialog", {QStringLiteral("HTMLファイル (*.htm;*.html)"), QStringLiteral("すべてのファイル (*.*)")},
         QStringLiteral("htm"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);

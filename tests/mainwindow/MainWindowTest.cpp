@@ -154,7 +154,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
     EXPECT_EQ(window->ReadyOpenDialog()->nameFilters(),
               (QStringList{"テキストファイル (*.txt)", "すべてのファイル (*.*)"}));
     EXPECT_EQ(window->ReadySaveDialog()->nameFilters(),
-              (QStringList{"HTMLファイル (*.htm *.html)", "すべてのファイル (*.*)"}));
+              (QStringList{"HTMLファイル (*.htm;*.html)", "すべてのファイル (*.*)"}));
 }
 
 TEST_F(MainWindowTest, FocusStartsOnTheDefaultButtonAndTabCyclesInOrder)

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -20,7 +22,7 @@
 namespace vintrel {
 namespace {
 
-const QString kHtmlFilter = QStringLiteral("HTMLファイル (*.htm *.html)");
+const QString kHtmlFilter = QStringLiteral("HTMLファイル (*.htm;*.html)");
 const QString kAllFilter = QStringLiteral("すべてのファイル (*.*)");
 
 using test::ChooseFilter;
@@ -103,6 +105,35 @@ TEST_F(SaveAsCommand, ANameWithoutExtensionGetsHtm)
         }
     }
     EXPECT_EQ(static_cast<std::size_t>(QDir(dir.path()).entryList(QDir::Files).size()), std::size(cases));
+}
+
+// The HTML filter reads as the classic dialogs write it, its patterns apart by
+// ";", and still lists the files of both, first and once chosen again.
+TEST_F(SaveAsCommand, TheHtmlFilterListsHtmAndHtmlFiles)
+{
+    QString shown;
+    std::vector<QStringList> patterns;
+    const auto matched = [&](QFileDialog& dialog) {
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            patterns.push_back(model->nameFilters());
+    };
+    const SaveRun run = SaveAs([&](QFileDialog& dialog) {
+        if (auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            shown = types->currentText();
+        matched(dialog);
+        ChooseFilter(dialog, kAllFilter);
+        ChooseFilter(dialog, kHtmlFilter);
+        matched(dialog);
+        dialog.reject();
+    });
+    EXPECT_TRUE(run.dialogShown);
+    EXPECT_EQ(shown, kHtmlFilter);
+    ASSERT_EQ(patterns.size(), 2u);
+    for (const QStringList& list : patterns) {
+        EXPECT_TRUE(QDir::match(list, QStringLiteral("a.htm"))) << list.join(u' ').toStdString();
+        EXPECT_TRUE(QDir::match(list, QStringLiteral("b.html"))) << list.join(u' ').toStdString();
+        EXPECT_FALSE(QDir::match(list, QStringLiteral("c.txt"))) << list.join(u' ').toStdString();
+    }
 }
 
 TEST_F(SaveAsCommand, TheDialogReopensOnTheLastConfirmedPathAndFilter)
