@@ -66,31 +66,14 @@ struct Output {
 
     char* Flush(char* at)
     {
-        if (at != begin) {
+        if (at != begin)
             sink->Write({begin, static_cast<std::size_t>(at - begin)});
-            flushed += static_cast<std::size_t>(at - begin);
-        }
         return begin;
-    }
-
-    // Asks for the lines where the sink will put what is written at at, so
-    // that they are in the cache, owned, when the buffer is handed on.
-    void Prefetch(const char* at) const
-    {
-        if (destination == nullptr)
-            return;
-        const char* final = destination + flushed + (at - begin);
-        for (int line = 0; line < 4; ++line)
-            __builtin_prefetch(final + 64 * line, 1);
     }
 
     char* Room(char* at) { return static_cast<std::size_t>(end - at) < kBlockOutput ? Flush(at) : at; }
 
     TFragmentSink* sink;
-    // Where the sink puts the bytes, when it is one piece of memory known in
-    // advance; else null.
-    char* destination = nullptr;
-    std::size_t flushed = 0;
     // For the paths that expand a block before they write it out: the one
     // expanded last and the one before, which is written out while the next is
     // expanded, so that its stores have reached the cache when it is read back.

@@ -1,14 +1,7 @@
 #include "convert/HtmlConverter.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
-#include <optional>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 #include "convert/ConverterKernel.h"
 #include "convert/SyntaxKernel.h"
@@ -17,9 +10,8 @@
 #include "shared/Messages.h"
 
 // The converter is one state machine over chunks of text (ConverterKernel.h):
-// the whole-text form is a single chunk, in the plain mode counted first and
-// then written into a result allocated once, in the syntax mode written as it
-// is counted; the stream writes chunk after chunk into its sink.
+// the whole-text form is counted, then fed to a stream as a single chunk; the
+// stream writes chunk after chunk into its sink.
 // Its hot loops exist once per scan path, of which the fastest the processor
 // has is taken.
 
@@ -87,28 +79,6 @@ const kernel::Kernel& Active()
     return *active;
 }
 
-// A large result in fresh memory has its pages mapped in one call before the
-// writer reaches them, instead of one fault at a time between its pieces.
-// Memory used before (its last page is there already) is left as it is, and a
-// system without the call maps the pages by faults as before.
-void Populate(std::string& out)
-{
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t kPage = 4096;
-    if (out.capacity() < (std::size_t{1} << 20))
-        return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(out.data()) + kPage - 1) & ~(kPage - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(out.data()) + out.capacity()) & ~(kPage - 1);
-    unsigned char resident = 0;
-    if (to - kPage <= from || mincore(reinterpret_cast<void*>(to - kPage), kPage, &resident) != 0 ||
-        (resident & 1) != 0)
-        return;
-    (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)out;
-#endif
-}
-
 // The syntax mode counts by writing into a sink that keeps only the size.
 class CountingSink final : public TFragmentSink {
 public:
@@ -138,68 +108,15 @@ std::size_t SyntaxFragmentSize(std::string_view text, const TConvertOptions& opt
     return static_cast<std::size_t>(sink.size);
 }
 
-class LimitedStringSink final : public TFragmentSink {
-public:
-    LimitedStringSink(std::string& out, std::size_t limit) : out_(out), limit_(limit) {}
-    void Write(std::string_view bytes) override
-    {
-        if (bytes.size() > limit_ - out_.size())
-            kernel::ThrowOutOfCapacity();
-        out_.append(bytes);
-    }
-
-private:
-    std::string& out_;
-    std::size_t limit_;
-};
-
-// Takes the fragment into a string, and tells the writer where the string's
-// bytes are, which may move when it has to grow.
+// Takes the fragment into a string whose room is reserved for all of it.
 class StringSink final : public TFragmentSink {
 public:
     explicit StringSink(std::string& out) : out_(out) {}
-    void Write(std::string_view bytes) override
-    {
-        out_.append(bytes);
-        if (writer != nullptr)
-            writer->destination = out_.data();
-    }
-
-    kernel::Output* writer = nullptr;
+    void Write(std::string_view bytes) override { out_.append(bytes); }
 
 private:
     std::string& out_;
 };
-
-// The size of a text's fragment, when the text cannot make the conversion
-// fail, taken from a sample of the text instead of all of it: when TabSpace is
-// a number of at most five (a tab's five "&nbsp;" at the most), a text of n
-// bytes writes at most 31 n bytes and 64 for the spans closed at its end, so
-// that a text of at most (limit - 64) / 31 bytes cannot pass the limit. Else,
-// and for texts too short to be worth the sampling, none.
-std::optional<std::size_t> SampledSize(const kernel::Kernel& path, std::string_view text, kernel::Layout& layout,
-                                       const TConvertOptions& options, std::size_t limit)
-{
-    constexpr std::size_t kSample = 1024;
-    constexpr std::size_t kEvery = 16 * kSample;
-    constexpr std::size_t kMostPerByte = 31;
-    constexpr std::size_t kMostAtTheEnd = 64;
-    const std::optional<std::int32_t> tabWidth = TryStrToInt(options.TabSpace);
-    if (!tabWidth || *tabWidth > 5 || text.size() < 4 * kEvery || limit < kMostAtTheEnd ||
-        text.size() > (limit - kMostAtTheEnd) / kMostPerByte)
-        return std::nullopt;
-    std::uint64_t sampled = 0;
-    std::uint64_t sampledBytes = 0;
-    for (std::size_t at = 0; at < text.size(); at += kEvery) {
-        const std::string_view piece = text.substr(at, kSample);
-        kernel::State state;
-        path.count(piece, state, layout, sampled, ~std::uint64_t{0});
-        sampledBytes += piece.size();
-    }
-    const double estimate = static_cast<double>(sampled) / static_cast<double>(sampledBytes) *
-                            static_cast<double>(text.size());
-    return static_cast<std::size_t>(estimate);
-}
 
 }  // namespace
 
@@ -253,46 +170,14 @@ std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, 
 
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options, std::size_t limit)
 {
-    if (options.SyntaxColor) {
-        // Counting first would cost the syntax mode as much again as writing:
-        // the fragment is written as it is counted instead, into room for the
-        // usual fragment's size (code comes out about 3.3 times as long), and
-        // refused once it passes the limit.
-        std::string out;
-        out.reserve(std::min<std::size_t>(limit, text.size() / 2 * 7 + 64));
-        Populate(out);
-        LimitedStringSink sink(out, limit);
-        THtmlStream stream(options, sink);
-        stream.Feed(text);
-        stream.Finish();
-        return out;
-    }
-    // A text that cannot fail is written into room for its sampled size and
-    // a little more (the string grows if that is too little); any other is
-    // counted in full first, so that it fails before anything is allocated
-    // and its result is allocated once.
-    const kernel::Kernel& path = Active();
-    kernel::Layout layout(options);
-    std::size_t room = 0;
-    if (const std::optional<std::size_t> sampled = SampledSize(path, text, layout, options, limit)) {
-        room = *sampled + *sampled / 32 + 4096;
-    } else {
-        std::uint64_t size = 0;
-        kernel::State state;
-        path.count(text, state, layout, size, limit);
-        room = static_cast<std::size_t>(size);
-    }
+    // Counted first, so that a fragment over the limit fails before anything
+    // is allocated and the result is allocated once.
     std::string out;
-    out.reserve(room);
-    Populate(out);
+    out.reserve(FragmentSize(text, options, limit));
     StringSink sink(out);
-    kernel::Output output(sink);
-    sink.writer = &output;
-    output.destination = out.data();
-    kernel::State state;
-    path.write(text, state, layout, output);
-    kernel::Close(state, layout, output);
-    output.Flush(output.written);
+    THtmlStream stream(options, sink);
+    stream.Feed(text);
+    stream.Finish();
     return out;
 }
 

@@ -28,8 +28,7 @@ inline constexpr std::size_t kDefaultFragmentLimit = std::size_t{1} << 30;
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options,
                          std::size_t limit = kDefaultFragmentLimit);
 
-// Throws as FragmentSize does: in the plain mode before anything is allocated,
-// in the syntax mode once what it has written passes limit.
+// Throws as FragmentSize does, before anything is allocated.
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options,
                                 std::size_t limit = kDefaultFragmentLimit);
 
