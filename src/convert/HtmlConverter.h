@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vintrel {
 
@@ -61,15 +60,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The block scans the converter can run on; the fastest one the processor has
-// is used unless a test or a benchmark chooses another.
-enum class ScanPath { Table, Sse2, Ssse3, Avx2 };
-
-const char* ScanPathName(ScanPath path);
-std::vector<ScanPath> AvailableScanPaths();  // slowest first
-ScanPath ActiveScanPath();
-// False, and nothing changes, when the processor lacks the path.
-bool SelectScanPath(ScanPath path);
 
 }  // namespace vintrel

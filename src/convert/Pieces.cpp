@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "convert/ConverterKernel.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -19,47 +18,15 @@ Layout::Layout(const TConvertOptions& options) : commentColor_(options.CommentCo
         columnOneOpen += kBlueOpen;
         columnOneClose += kFontClose;
     }
-    const std::string_view open(columnOneOpen.bytes, columnOneOpen.size);
-    const std::string_view close(columnOneClose.bytes, columnOneClose.size);
-    for (std::uint8_t marks = 0; marks < 4; ++marks) {
-        const bool columnOne = (marks & 1) != 0;
-        const bool comment = (marks & 2) != 0;
-        LinePiece lineEnd;
-        if (columnOne)
-            lineEnd += close;
-        lineEnd += comment ? kCommentLineEnd : kLineEnd;
-        const auto set = [&](LineKind kind, LinePiece piece, int after) {
-            linePieces[kind][marks] = piece;
-            marksAfter[kind][marks] = static_cast<std::uint8_t>(after);
-        };
-        set(kLessThan, LinePiece("&lt;"sv), marks);
-        set(kGreaterThan, LinePiece("&gt;"sv), marks);
-        set(kCr, lineEnd, 0);
-        set(kCrLf, lineEnd, 0);
-        LinePiece opened = lineEnd;
-        opened += open;
-        set(kCrLfOpen, opened, 1);
-        set(kLf, LinePiece(), marks);
-        set(kLfOpen, columnOne ? LinePiece() : LinePiece(open), marks | 1);
-        set(kTab, LinePiece(), marks);
-        LinePiece apostrophe;
-        if (commentColor_ && !comment)
-            apostrophe += kGreenOpen;
-        apostrophe += "'"sv;
-        set(kApostrophe, apostrophe, commentColor_ ? marks | 2 : marks);
-    }
 }
 
 void Layout::ParseTabSpace()
 {
     const std::int32_t n = StrToInt(tabSpace_);
     tabBytes_ = n > 0 ? std::int64_t{n} * static_cast<std::int64_t>(kNbsp.size()) : 0;
-    if (ShortTab()) {
+    if (ShortTab())
         for (std::int32_t k = 0; k < n; ++k)
             tab += kNbsp;
-        for (LinePiece& piece : linePieces[kTab])
-            piece = LinePiece({tab.bytes, tab.size});
-    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -78,26 +79,6 @@ struct State {
     bool comment = false;    // the comment opening is written and not yet closed
 };
 
-// The paths that write a whole block at once take each byte whose output
-// depends on the line state (or is rare: "<" and ">") by its kind, and write
-// what it makes by the marks before it: bit 0 the column-1 mark, bit 1 the
-// comment mark. A CR before an LF is one kind with it, so that the usual line
-// end is one step.
-enum LineKind : std::uint8_t {
-    kLessThan,
-    kGreaterThan,
-    kCr,
-    kCrLf,
-    kCrLfOpen,  // and a byte above 0x20 after the LF
-    kLf,
-    kLfOpen,
-    kTab,
-    kApostrophe,
-    kLineKinds
-};
-
-using LinePiece = Padded<64>;  // room for a CR closing both marks, its LF and a column-1 opening
-
 // What the options make of the pieces that depend on them.
 class Layout {
 public:
@@ -124,11 +105,6 @@ public:
     Piece columnOneClose;
     Piece tab;  // when ShortTab
 
-    // By kind and marks before: the bytes written, and the marks after. The
-    // tab's pieces are there once TabBytes has parsed a short tab.
-    LinePiece linePieces[kLineKinds][4];
-    std::uint8_t marksAfter[kLineKinds][4];
-
 private:
     void ParseTabSpace();
 
@@ -136,5 +112,60 @@ private:
     std::string tabSpace_;
     std::int64_t tabBytes_ = -1;
 };
+
+// The writer's side: a buffer small enough to stay in the first-level cache,
+// handed to the sink whenever the next block might not fit.
+struct Output {
+    // Every byte of a block writes at most 32 bytes (a CR closing both marks,
+    // or a short tab, is the longest), plus the overrun of the fixed-size
+    // copies (32 bytes at most).
+    static constexpr std::size_t kBlockOutput = 64 * 32 + 64;
+    static constexpr std::size_t kBuffer = 16384;
+
+    explicit Output(TFragmentSink& s) : sink(&s) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    char* Flush(char* at)
+    {
+        if (at != begin)
+            sink->Write({begin, static_cast<std::size_t>(at - begin)});
+        return begin;
+    }
+
+    char* Room(char* at) { return static_cast<std::size_t>(end - at) < kBlockOutput ? Flush(at) : at; }
+
+    TFragmentSink* sink;
+    char* begin = buffer;
+    char* end = buffer + kBuffer;
+    char* written = begin;  // where the next call goes on
+    char buffer[kBuffer];
+};
+
+inline constexpr Piece kLineEndPiece(kLineEnd);
+inline constexpr Piece kCommentLineEndPiece(kCommentLineEnd);
+inline constexpr Piece kGreenOpenPiece(kGreenOpen);
+inline constexpr Piece kFontClosePiece(kFontClose);
+inline constexpr Piece kBlueOpenPiece(kBlueOpen);
+
+// Writes the whole padded piece and moves on by its real size: room for the
+// padding is what Output::kBlockOutput keeps.
+template <std::size_t Capacity>
+inline char* Put(char* at, const Padded<Capacity>& piece)
+{
+    static_assert(sizeof piece == Capacity);
+    std::memcpy(at, &piece, Capacity);
+    return at + piece.size;
+}
+
+// A tab of any width, in pieces of at most 256 "&nbsp;", keeping room for the
+// block after each.
+char* PutTab(char* at, Layout& layout, Output& output);
+
+// The fragment's end: the last line may lack its CR; close it the way a CR
+// would so that the fragment stays balanced when pasted into a page.
+void Close(State& state, const Layout& layout, Output& output);
+
+[[noreturn]] void ThrowOutOfCapacity();
 
 }  // namespace vintrel::kernel
