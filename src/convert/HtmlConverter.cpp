@@ -4,7 +4,7 @@
 
 #include "convert/BlockScan.h"
 #include "convert/Pieces.h"
-#include "convert/SyntaxKernel.h"
+#include "convert/SyntaxWriter.h"
 
 // The converter is one state machine over chunks of text: the block scan for
 // the plain mode, the syntax writer for the syntax mode. The whole-text form is

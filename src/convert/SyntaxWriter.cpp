@@ -1,4 +1,4 @@
-#include "convert/SyntaxKernel.h"
+#include "convert/SyntaxWriter.h"
 
 #include <array>
 #include <bit>
