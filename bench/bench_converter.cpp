@@ -2,9 +2,9 @@
 // in the same iterations: a memcpy of as many bytes as the fragment has into
 // freshly allocated memory (what any converter must at least pay), and the
 // plain reference converter. x_memcpy is converter time over memcpy time,
-// ref_speedup reference time over converter time. BM_Convert runs the scan path
-// the processor's best, BM_ScanPath each path forced, and BM_Stream the stream
-// into one reused buffer, as the filter writes.
+// ref_speedup reference time over converter time. BM_Convert runs the
+// whole-text form, BM_Stream the stream into one reused buffer, as the filter
+// writes.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -168,44 +167,11 @@ private:
     char buffer_[1 << 17];
 };
 
-// Arg: the scan path, forced for this run only.
-class ForcedPath {
-public:
-    explicit ForcedPath(benchmark::State& state)
-        : path_(static_cast<vintrel::ScanPath>(state.range(0))), before_(vintrel::ActiveScanPath())
-    {
-        if (vintrel::SelectScanPath(path_))
-            state.SetLabel(vintrel::ScanPathName(path_));
-        else
-            state.SkipWithError("this processor lacks the path");
-    }
-    ~ForcedPath() { vintrel::SelectScanPath(before_); }
-    ForcedPath(const ForcedPath&) = delete;
-    ForcedPath& operator=(const ForcedPath&) = delete;
-
-private:
-    vintrel::ScanPath path_;
-    vintrel::ScanPath before_;
-};
-
-void BM_ScanPath(benchmark::State& state)
-{
-    const ForcedPath forced(state);
-    const std::string& text = vintrel::bench::VbaCorpus(10);
-    const TConvertOptions options = Options(false);
-    AgainstMemcpy(state, vintrel::FragmentSize(text, options), [&] {
-        std::string html = vintrel::ConvertSourceToHtml(text, options);
-        benchmark::DoNotOptimize(html.data());
-    });
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
-}
-
-// Args: the scan path; 0 for the default options or 1 for every flag.
+// Arg: 0 for the default options or 1 for every flag.
 void BM_Stream(benchmark::State& state)
 {
-    const ForcedPath forced(state);
     const std::string& text = vintrel::bench::VbaCorpus(10);
-    const TConvertOptions options = Options(state.range(1) != 0);
+    const TConvertOptions options = Options(state.range(0) != 0);
     constexpr std::size_t kPiece = std::size_t{1} << 17;
     auto sink = std::make_unique<ReusedBuffer>();
     AgainstMemcpy(state, vintrel::FragmentSize(text, options), [&] {
@@ -217,19 +183,9 @@ void BM_Stream(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
-constexpr std::int64_t kPaths[] = {
-    static_cast<std::int64_t>(vintrel::ScanPath::Table), static_cast<std::int64_t>(vintrel::ScanPath::Sse2),
-    static_cast<std::int64_t>(vintrel::ScanPath::Ssse3), static_cast<std::int64_t>(vintrel::ScanPath::Avx2)};
-
-BENCHMARK(BM_ScanPath)
-    ->ArgsProduct({{std::begin(kPaths), std::end(kPaths)}})
-    ->ArgNames({"path"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
 BENCHMARK(BM_Stream)
-    ->ArgsProduct({{std::begin(kPaths), std::end(kPaths)}, {0, 1}})
-    ->ArgNames({"path", "all_flags"})
+    ->ArgsProduct({{0, 1}})
+    ->ArgNames({"all_flags"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

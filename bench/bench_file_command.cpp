@@ -28,17 +28,13 @@ public:
     std::string ClipboardText() override { return host_.ClipboardText(); }
     void ClearOutput() override { host_.ClearOutput(); }
     void AppendOutputLine(std::string_view utf8) override { host_.AppendOutputLine(utf8); }
-    void SelectAllOutputAndCopy() override { host_.SelectAllOutputAndCopy(); }
+    void SelectAllAndCopyText() override { host_.SelectAllAndCopyText(); }
     void CopyToClipboard(std::string_view utf8) override { host_.CopyToClipboard(utf8); }
     void SetOutputText(std::string utf8) override { host_.SetOutputText(std::move(utf8)); }
     std::string ReadTextFile(const std::string& path) override { return host_.ReadTextFile(path); }
     std::size_t OutputCapacity() override { return host_.OutputCapacity(); }
-    bool CommentColorChecked() override { return host_.CommentColorChecked(); }
-    bool ColBoldChecked() override { return host_.ColBoldChecked(); }
-    bool ColColorChecked() override { return host_.ColColorChecked(); }
-    std::string TabSpaceLine() override { return host_.TabSpaceLine(); }
-    bool SyntaxColorChecked() override { return host_.SyntaxColorChecked(); }
-    bool StripHeaderChecked() override { return host_.StripHeaderChecked(); }
+    vintrel::TConvertOptions Options() override { return host_.Options(); }
+    bool StripHeader() override { return host_.StripHeader(); }
     bool ExecuteOpenDialog(std::string& path) override
     {
         path = path_;

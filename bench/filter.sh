@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The filter as a whole process on the generated corpus: its peak memory on a
 # 100 MB text from a file and from a pipe (the two outputs must be identical),
-# and its time on the 10 MB text, the median of 7 runs. With --baseline REV the
-# filter of that revision is built from the same tree's history in the same run
-# and measured alternately with this one; x_baseline is this one's time over it.
+# and its time on the 10 MB and the 100 MB text, the median of 7 runs. With
+# --baseline REV the filter of that revision is built from the same tree's
+# history in the same run and measured alternately with this one; x_baseline is
+# this one's time over it (the bar: at most 1.3 on 100 MB).
 #
 #   bench/filter.sh [--baseline REV]
 set -euo pipefail
@@ -25,7 +26,7 @@ if [[ -n $baseline_rev ]]; then
     git -C "$root" archive "$baseline_rev" | tar -x -C "$work/base"
     cmake -S "$work/base" -B "$work/base/build" -DCMAKE_BUILD_TYPE=Release -DVINTREL_BUILD_GUI=OFF \
         -DVINTREL_BUILD_TESTS=OFF -DVINTREL_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$work/base/build" --target vintrel-convert -j8 >/dev/null
+    cmake --build "$work/base/build" --target vintrel-convert -j4 >/dev/null
     baseline="$work/base/build/src/cli/vintrel-convert"
 fi
 
@@ -45,13 +46,15 @@ peak() { # peak FILTER (file|pipe) TEXT
     cat "$work/rss"
 }
 
-# Median wall time in ms of 7 runs of each filter given, alternating.
-times() {
-    local filter start end
+# Median wall time in microseconds of 7 runs of each filter given on TEXT,
+# alternating.
+times() { # times TEXT FILTER...
+    local text=$1 filter start end
+    shift
     for _ in 1 2 3 4 5 6 7; do
         for filter in "$@"; do
             start=$EPOCHREALTIME
-            "$filter" "$work/10.txt" >/dev/null
+            "$filter" "$text" >/dev/null
             end=$EPOCHREALTIME
             echo "$filter $(( ${end/./} - ${start/./} ))"
         done
@@ -71,10 +74,14 @@ report() { # report NAME FILTER
 
 report "this filter" "$filter"
 if [[ -z $baseline ]]; then
-    echo "this filter: 10 MB in $(( $(times "$filter") / 1000 )) ms (median of 7)"
+    for size in 10 100; do
+        echo "this filter: $size MB in $(( $(times "$work/$size.txt" "$filter") / 1000 )) ms (median of 7)"
+    done
     exit 0
 fi
 report "baseline $baseline_rev" "$baseline"
-mapfile -t medians < <(times "$filter" "$baseline")
-echo "10 MB, median of 7: this filter $((medians[0] / 1000)) ms, baseline $((medians[1] / 1000)) ms," \
-    "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }")"
+for size in 10 100; do
+    mapfile -t medians < <(times "$work/$size.txt" "$filter" "$baseline")
+    echo "$size MB, median of 7: this filter $((medians[0] / 1000)) ms, baseline $((medians[1] / 1000)) ms," \
+        "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }")"
+done

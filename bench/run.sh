@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the optimised benchmarks and prints their figures: the converter first
-# with fresh pages for the result and the memcpy alike (the whole-text form's
-# bar: on the 10 MB corpus x_memcpy at most 1.5, ref_speedup at least 3), then
-# with warm pages, which leaves the page faults out (the stream's bar, into the
-# filter's reused buffer: x_memcpy at most 3); each scan path forced in turn;
-# the syntax mode against the plain mode (x_plain at most 2).
-# Then the window's commands, the filter as a process (bench/filter.sh), and
-# the window program's start-up against a bare Qt window (bench/startup.sh).
-# Extra arguments go to both converter runs.
+# Builds the optimised benchmarks and prints their figures: the converter with
+# fresh pages for the result and the memcpy alike, then with warm pages, which
+# leaves the page faults out, and the syntax mode against the plain mode. These
+# are figures to watch, not bars: what a user waits for is the commands.
+# The bars: the clipboard command on 10 MB at most 1.15 times its floor (a bare
+# setPlainText of the fragment, x_floor); the filter as a whole process on
+# 100 MB at most 1.3 times the time of the filter of 384ab65, the last one with
+# run-time dispatch, built and run beside it (bench/filter.sh, x_baseline).
+# Then the file command, the preview, and the window program's start-up against
+# a bare Qt window (bench/startup.sh). Extra arguments go to both converter runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -18,12 +19,12 @@ echo "== fresh pages"
 "$bench" "$@"
 echo "== warm pages"
 "$bench" --warm-pages "$@"
-echo "== clipboard command on the window (offscreen), against a bare setPlainText"
+echo "== clipboard command on the window (offscreen), against a bare setPlainText (x_floor at most 1.15 on 10 MB)"
 "$root/build/release/bench/bench_clipboard"
 echo "== file command on the window (offscreen): shown, or refused for its fragment or its size"
 "$root/build/release/bench/bench_file_command"
-echo "== the filter as a process: peak memory and time"
-bash "$root/bench/filter.sh"
+echo "== the filter as a process: peak memory, and time against 384ab65's (x_baseline at most 1.3 on 100 MB)"
+bash "$root/bench/filter.sh" --baseline 384ab65
 echo "== preview: one render by size (bounded), and the clipboard command on 10 MB with it off and on"
 "$root/build/release/bench/bench_preview"
 echo "== start-up to the first paint under Xvfb, against a bare QMainWindow (ratio at most 1.5)"

@@ -3,24 +3,12 @@
 #include <utility>
 
 #include "convert/ExportHeader.h"
-#include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 
 namespace vintrel {
 namespace {
-
-TConvertOptions OptionsOf(IConversionHost& host)
-{
-    TConvertOptions options;
-    options.CommentColor = host.CommentColorChecked();
-    options.ColBold = host.ColBoldChecked();
-    options.ColColor = host.ColColorChecked();
-    options.TabSpace = host.TabSpaceLine();
-    options.SyntaxColor = host.SyntaxColorChecked();
-    return options;
-}
 
 // The area takes the fragment and one CR LF.
 std::size_t FragmentLimit(IConversionHost& host)
@@ -45,10 +33,10 @@ void ConvertClipboard(IConversionHost& host)
     host.ClearOutput();
 
     // Anything larger than the area is refused before the fragment is built.
-    const std::string fragment = ConvertSourceToHtml(source, OptionsOf(host), FragmentLimit(host));
+    const std::string fragment = ConvertSourceToHtml(source, host.Options(), FragmentLimit(host));
 
     host.AppendOutputLine(fragment);
-    host.SelectAllResultAndCopy();
+    host.SelectAllAndCopyTextAndHtml();
 }
 
 void ConvertFile(IConversionHost& host)
@@ -64,7 +52,7 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
     const TWaitCursor wait(host);
     host.ClearOutput();
     std::string text = host.ReadTextFile(path);
-    if (host.StripHeaderChecked())
+    if (host.StripHeader())
         text = StripExportHeader(text);
     if (text.size() > host.OutputCapacity())
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
@@ -73,13 +61,13 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
     // way on the same text, so that is found first, and what it would leave
     // stands at once: the file's text on the clipboard and the area empty.
     try {
-        FragmentSize(text, OptionsOf(host), FragmentLimit(host));
+        FragmentSize(text, host.Options(), FragmentLimit(host));
     } catch (const EVintrelError&) {
         host.CopyToClipboard(text);
         throw;
     }
     host.SetOutputText(std::move(text));
-    host.SelectAllOutputAndCopy();
+    host.SelectAllAndCopyText();
     ConvertClipboard(host);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
 
 namespace vintrel {
@@ -24,10 +25,11 @@ public:
     virtual void ClearOutput() = 0;
     // Throws EOutOfCapacity, the area unchanged, when the line would not fit.
     virtual void AppendOutputLine(std::string_view utf8) = 0;
-    virtual void SelectAllOutputAndCopy() = 0;
-    // The same once the area holds a conversion's result, which a host may also
-    // offer in a richer form.
-    virtual void SelectAllResultAndCopy() { SelectAllOutputAndCopy(); }
+    // The area's whole text onto the clipboard as text only.
+    virtual void SelectAllAndCopyText() = 0;
+    // The same once the area holds a conversion's result, which a host may put
+    // on the clipboard as HTML too.
+    virtual void SelectAllAndCopyTextAndHtml() { SelectAllAndCopyText(); }
     // The clipboard's content becomes utf8, the area untouched.
     virtual void CopyToClipboard(std::string_view utf8) = 0;
     // The area's whole text becomes utf8.
@@ -39,13 +41,10 @@ public:
     // How many bytes the output area can hold.
     virtual std::size_t OutputCapacity() = 0;
 
-    virtual bool CommentColorChecked() = 0;
-    virtual bool ColBoldChecked() = 0;
-    virtual bool ColColorChecked() = 0;
-    virtual std::string TabSpaceLine() = 0;
-    virtual bool SyntaxColorChecked() = 0;
+    // The conversion's options as the window shows them now.
+    virtual TConvertOptions Options() = 0;
     // Whether a file loses its export header before it enters the area.
-    virtual bool StripHeaderChecked() = 0;
+    virtual bool StripHeader() = 0;
 
     // Modal; true with the chosen file's full path when the user confirms.
     virtual bool ExecuteOpenDialog(std::string& path) = 0;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vintrel {
 
@@ -28,8 +27,7 @@ inline constexpr std::size_t kDefaultFragmentLimit = std::size_t{1} << 30;
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options,
                          std::size_t limit = kDefaultFragmentLimit);
 
-// Throws as FragmentSize does: in the plain mode before anything is allocated,
-// in the syntax mode once what it has written passes limit.
+// Throws as FragmentSize does, before anything is allocated.
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options,
                                 std::size_t limit = kDefaultFragmentLimit);
 
@@ -62,15 +60,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// The block scans the converter can run on; the fastest one the processor has
-// is used unless a test or a benchmark chooses another.
-enum class ScanPath { Table, Sse2, Ssse3, Avx2 };
-
-const char* ScanPathName(ScanPath path);
-std::vector<ScanPath> AvailableScanPaths();  // slowest first
-ScanPath ActiveScanPath();
-// False, and nothing changes, when the processor lacks the path.
-bool SelectScanPath(ScanPath path);
 
 }  // namespace vintrel

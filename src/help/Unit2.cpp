@@ -30,7 +30,8 @@ constexpr int kClientHeight = 333;
 constexpr int kPanelHeight = 32;
 constexpr QRect kOKButton{185, 3, 80, 25};
 
-// Customised, or window managers add their own minimise and maximise boxes.
+// A title and a close box only: without CustomizeWindowHint, window managers
+// add minimise and maximise boxes of their own.
 constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 

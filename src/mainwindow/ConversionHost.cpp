@@ -209,12 +209,12 @@ void TQtConversionHost::AppendOutputLine(std::string_view utf8)
     window_.mmoHTML->AppendLine(utf8);
 }
 
-void TQtConversionHost::SelectAllOutputAndCopy()
+void TQtConversionHost::SelectAllAndCopyText()
 {
     window_.mmoHTML->SelectAllAndCopy();
 }
 
-void TQtConversionHost::SelectAllResultAndCopy()
+void TQtConversionHost::SelectAllAndCopyTextAndHtml()
 {
     window_.mmoHTML->SelectAllAndCopy(window_.mnuCopyFormatted->isChecked());
 }
@@ -243,34 +243,20 @@ std::size_t TQtConversionHost::OutputCapacity()
     return TOutputMemo::kCapacity;
 }
 
-bool TQtConversionHost::CommentColorChecked()
+TConvertOptions TQtConversionHost::Options()
 {
-    return window_.chkCommentColor->isChecked();
+    TConvertOptions options;
+    options.CommentColor = window_.chkCommentColor->isChecked();
+    options.ColBold = window_.chkColBold->isChecked();
+    options.ColColor = window_.chkColColor->isChecked();
+    options.TabSpace = window_.mmoTabSpace->FirstLine().toStdString();
+    options.SyntaxColor = window_.mnuSyntaxColor->isChecked();
+    return options;
 }
 
-bool TQtConversionHost::ColBoldChecked()
-{
-    return window_.chkColBold->isChecked();
-}
-
-bool TQtConversionHost::ColColorChecked()
-{
-    return window_.chkColColor->isChecked();
-}
-
-bool TQtConversionHost::SyntaxColorChecked()
-{
-    return window_.mnuSyntaxColor->isChecked();
-}
-
-bool TQtConversionHost::StripHeaderChecked()
+bool TQtConversionHost::StripHeader()
 {
     return window_.mnuStripHeader->isChecked();
-}
-
-std::string TQtConversionHost::TabSpaceLine()
-{
-    return window_.mmoTabSpace->FirstLine().toStdString();
 }
 
 bool TQtConversionHost::ExecuteOpenDialog(std::string& path)

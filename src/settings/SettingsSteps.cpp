@@ -45,9 +45,9 @@ struct TStoredValue {
     // number stops it before the wrap mode.
     int savedAt;
     void (*beforeRead)(TfrmMain&) = nullptr;
-    // A read value goes either into the edge of the window's outer rectangle or
-    // through apply. Neither: never read; the load writes the value just as the
-    // save does.
+    // Where a read value goes: into this edge of the window's outer rectangle,
+    // or to the window through apply. A value with neither is not read at all;
+    // the load writes the window's own value in its place, as the save would.
     std::int64_t TStoredRect::*outerEdge = nullptr;
     void (*apply)(TfrmMain&, const TValue&) = nullptr;
     TValue (*take)(const TfrmMain&);

@@ -63,7 +63,7 @@ public:
         output.append(utf8);
         output += "\r\n";
     }
-    void SelectAllOutputAndCopy() override
+    void SelectAllAndCopyText() override
     {
         log.push_back("copy");
         clipboard = output;
@@ -87,16 +87,16 @@ public:
         return NormaliseLineBreaks(file->second);
     }
     std::size_t OutputCapacity() override { return capacity; }
-    bool CommentColorChecked() override { return commentColor; }
-    bool ColBoldChecked() override { return colBold; }
-    bool ColColorChecked() override { return colColor; }
-    std::string TabSpaceLine() override
+    TConvertOptions Options() override
     {
-        log.push_back("tab-space");
-        return tabSpace;
+        log.push_back("options");
+        return {.CommentColor = commentColor,
+                .ColBold = colBold,
+                .ColColor = colColor,
+                .TabSpace = tabSpace,
+                .SyntaxColor = syntaxColor};
     }
-    bool SyntaxColorChecked() override { return syntaxColor; }
-    bool StripHeaderChecked() override { return stripHeader; }
+    bool StripHeader() override { return stripHeader; }
     bool ExecuteOpenDialog(std::string& path) override
     {
         log.push_back("dialog");
@@ -126,7 +126,7 @@ TEST(ClipboardCommand, ConvertsIntoTheAreaAndBackOntoTheClipboard)
     host.colBold = true;
     ConvertClipboard(host);
     EXPECT_EQ(host.log,
-              (Log{"wait", "has-text", "read-clipboard", "clear", "tab-space", "append", "copy", "end-wait"}));
+              (Log{"wait", "has-text", "read-clipboard", "clear", "options", "append", "copy", "end-wait"}));
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n\r\n");
     EXPECT_EQ(host.clipboard, host.output);
 }
@@ -238,9 +238,8 @@ TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
     host.colBold = true;
     ConvertFile(host);
     // The wait cursor only once the dialog has closed.
-    EXPECT_EQ(host.log,
-              (Log{"dialog", "wait", "clear", "read-file", "tab-space", "set", "copy", "wait", "has-text",
-                   "read-clipboard", "clear", "tab-space", "append", "copy", "end-wait", "end-wait"}));
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "options", "set", "copy", "wait", "has-text",
+                             "read-clipboard", "clear", "options", "append", "copy", "end-wait", "end-wait"}));
     // Lone LF and lone CR became CR LF, so every line has its <br> and can start
     // in column 1.
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x<br>\r\n<b>End&nbsp;Sub</b>\r\n");
@@ -308,7 +307,7 @@ TEST(FileCommand, TextBeyondTheAreaIsRefusedBeforeTheAreaOrClipboardIsTouched)
     host.log.clear();
     host.dialogChoice = "/tmp/fits.txt";
     EXPECT_THROW(ConvertFile(host), EOutOfCapacity);
-    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "tab-space", "copy-text", "end-wait"}));
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "options", "copy-text", "end-wait"}));
     EXPECT_EQ(host.output, "");
     EXPECT_EQ(host.clipboard, "012345678\r\n");
     EXPECT_EQ(host.waiting, 0);

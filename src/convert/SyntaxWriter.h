@@ -1,13 +1,14 @@
 #pragma once
 // The converter's syntax mode: the same pieces as the plain mode, with strings,
-// Rem, continued comments, brackets and keywords known. One byte-wise machine
-// for every scan path; what a chunk boundary may cut (a word, a string, a line
-// continued into the next) is carried in SyntaxState.
+// Rem, continued comments, brackets and keywords known. A byte-wise machine
+// that hands long runs inside comments and strings to the plain mode's block
+// scan; what a chunk boundary may cut (a word, a string, a line continued into
+// the next) is carried in SyntaxState.
 
 #include <cstdint>
 #include <string_view>
 
-#include "convert/ConverterKernel.h"
+#include "convert/Pieces.h"
 #include "convert/VbaKeywords.h"
 
 namespace vintrel::kernel {
@@ -30,12 +31,10 @@ struct SyntaxState {
     char beforeLast = '\0';
 };
 
-// plain: the scan path whose write the runs inside comments and strings take.
-void SyntaxWrite(const Kernel& plain, std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout,
-                 Output& output);
+void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout, Output& output);
 
 // The end of the text: a held-back word is decided, and what is open closed,
 // innermost first.
-void SyntaxClose(const Kernel& plain, State& state, SyntaxState& syntax, Layout& layout, Output& output);
+void SyntaxClose(State& state, SyntaxState& syntax, Layout& layout, Output& output);
 
 }  // namespace vintrel::kernel

@@ -1,4 +1,4 @@
-#include "convert/SyntaxKernel.h"
+#include "convert/SyntaxWriter.h"
 
 #include <array>
 #include <bit>
@@ -7,6 +7,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "convert/BlockScan.h"
 
 namespace vintrel::kernel {
 
@@ -80,18 +82,6 @@ bool EndsRem(char next)
     return next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
-constexpr Piece kLineEndPiece(kLineEnd);
-constexpr Piece kGreenOpenPiece(kGreenOpen);
-constexpr Piece kFontClosePiece(kFontClose);
-constexpr Piece kBlueOpenPiece(kBlueOpen);
-
-template <std::size_t Capacity>
-inline char* Put(char* at, const Padded<Capacity>& piece)
-{
-    std::memcpy(at, &piece, Capacity);
-    return at + piece.size;
-}
-
 // Bytes of any length, the buffer handed on as often as they need.
 char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 {
@@ -116,9 +106,8 @@ char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 // the compiler read it back from memory after every byte.
 class Writer {
 public:
-    Writer(const Kernel& plain, State& state, SyntaxState& syntax, Layout& layout, Output& output)
-        : plain_(plain),
-          state_(state),
+    Writer(State& state, SyntaxState& syntax, Layout& layout, Output& output)
+        : state_(state),
           syntax_(syntax),
           s_(state),
           x_(syntax),
@@ -309,7 +298,7 @@ private:
 
     // The rest of a comment's or a string's run from p_[i], up to the next byte
     // that may end it. Inside, only the plain mode's pieces are written, so a
-    // run of some length goes to the plain mode's vector scan, with the
+    // run of some length goes to the plain mode's block scan, with the
     // comment mark set so that an apostrophe in it opens nothing.
     std::size_t Inside(std::size_t i)
     {
@@ -328,7 +317,7 @@ private:
         const bool comment = s_.comment;
         s_.comment = true;
         output_.written = at_;
-        plain_.write({p_ + i, end - i}, s_, layout_, output_);
+        Write({p_ + i, end - i}, s_, layout_, output_);
         at_ = output_.Room(output_.written);
         s_.comment = comment;
         return end;
@@ -482,7 +471,6 @@ private:
         }
     }
 
-    const Kernel& plain_;
     State& state_;
     SyntaxState& syntax_;
     State s_;
@@ -496,17 +484,16 @@ private:
 
 }  // namespace
 
-void SyntaxWrite(const Kernel& plain, std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout,
-                 Output& output)
+void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout, Output& output)
 {
     if (chunk.empty())
         return;
-    Writer(plain, state, syntax, layout, output).Chunk(chunk);
+    Writer(state, syntax, layout, output).Chunk(chunk);
 }
 
-void SyntaxClose(const Kernel& plain, State& state, SyntaxState& syntax, Layout& layout, Output& output)
+void SyntaxClose(State& state, SyntaxState& syntax, Layout& layout, Output& output)
 {
-    Writer(plain, state, syntax, layout, output).Close();
+    Writer(state, syntax, layout, output).Close();
     state.lineStart = false;
 }
 
