@@ -35,40 +35,29 @@ const char* CodecName(TTextEncoding encoding)
     return encoding == TTextEncoding::EucJp ? "EUC-JP" : "Shift_JIS";
 }
 
-// The text, when every byte of it is valid in the encoding and mapped.
-std::optional<QString> DecodeStrictly(QStringDecoder decoder, std::string_view bytes)
+// The text, when every byte of it is valid in the encoding and mapped. ICU's
+// EUC-JP reads the bytes 80-8D and 90-9F alone as C1 controls, which no text
+// holds: a text that reads so is not in that encoding.
+std::optional<QString> DecodeStrictly(TTextEncoding encoding, std::string_view bytes)
 {
+    QStringDecoder decoder(CodecName(encoding), QStringDecoder::Flag::Stateless);
     if (!decoder.isValid())
         return std::nullopt;
     QString text = decoder.decode(View(bytes));
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// ICU's EUC-JP reads the bytes 80-8D and 90-9F alone as C1 controls, which no
-// text holds: a text that reads so is not in that encoding.
-std::optional<QString> DecodeStrictly(TTextEncoding encoding, std::string_view bytes)
-{
-    std::optional<QString> text = DecodeStrictly(
-        QStringDecoder(CodecName(encoding), QStringDecoder::Flag::Stateless), bytes);
     const auto isC1 = [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; };
-    if (text && std::any_of(text->cbegin(), text->cend(), isC1))
+    if (decoder.hasError() || std::any_of(text.cbegin(), text.cend(), isC1))
         return std::nullopt;
     return text;
-}
-
-bool IsValidUtf8(std::string_view bytes)
-{
-    return DecodeStrictly(QStringDecoder(QStringConverter::Utf8, QStringDecoder::Flag::Stateless), bytes)
-        .has_value();
 }
 
 // The detector weighs every encoding it knows; only its verdict for one of the
 // two Japanese ones counts. On a short text it often has none, or names some
-// 8-bit encoding of another language.
+// 8-bit encoding of another language. It stops early where the text is clearly
+// in one, but text it cannot place it reads to the end, at some 15 MB/s; its
+// first MiB is ample to tell the two apart.
 std::optional<TTextEncoding> LikelierJapaneseEncoding(std::string_view text)
 {
+    text = text.substr(0, std::size_t{1} << 20);
     uchardet_t detector = uchardet_new();
     if (detector == nullptr)
         return std::nullopt;
@@ -92,7 +81,7 @@ struct TReading {
 
 TReading Read8BitText(std::string_view text)
 {
-    if (IsValidUtf8(text))
+    if (View(text).isValidUtf8())
         return {TTextEncoding::Utf8, {}};
     const std::optional<TTextEncoding> likelier = LikelierJapaneseEncoding(text);
     if (likelier) {
