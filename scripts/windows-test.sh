@@ -17,8 +17,9 @@ cmake --build "$build" --parallel "$(nproc)"
 # Windows; its sources are still compiled there (syntax only) against the Qt
 # headers at hand, with the Windows compiler deciding Q_OS_WIN. A POSIX call
 # outside the POSIX platform file stops the run here.
-# As system headers: they were not written for this compiler, and say so.
-mapfile -t qt_includes < <(pkg-config --cflags-only-I Qt6Widgets | tr ' ' '\n' | sed -n 's/^-I/-isystem/p')
+# As system headers: they were not written for this compiler, and say so. The
+# charset detector's folder holds its one header alone.
+mapfile -t qt_includes < <(pkg-config --cflags-only-I Qt6Widgets uchardet | tr ' ' '\n' | sed -n 's/^-I/-isystem/p')
 mapfile -t window_sources < <(cd "$root" && find src -name '*.cpp' ! -path 'src/convert/*' ! -path 'src/cli/*' \
     ! -name '*Posix.cpp' | sort)
 echo "windows-test: the window program's sources, compiled for Windows"

@@ -16,8 +16,8 @@
 #include <xcb/xcb.h>
 #endif
 
-#include "convert/TextDecoding.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/TextDecoding.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
@@ -30,15 +30,6 @@ namespace {
 QByteArrayView View(std::string_view bytes)
 {
     return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-std::string DecodeWith(const char* encoding, std::string_view bytes)
-{
-    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-    if (!decoder.isValid())
-        return QString::fromUtf8(View(bytes)).toStdString();
-    const QString text = decoder.decode(View(bytes));
-    return text.toStdString();
 }
 
 // Only a regular file is read (the platform's TReadFile opens nothing else and
@@ -76,7 +67,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t capacity)
             break;
         size = std::min(bound, size * 2);
     }
-    if (got == bound && !TextEndsWithin(bytes, DetectTextEncoding(std::string_view(bytes).substr(0, 3))))
+    if (got == bound && !TextEndsWithin(bytes, MarkedForm(bytes)))
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
     return bytes;
 }
@@ -144,24 +135,6 @@ QString DecodeClipboardText(const QString& format, const QByteArray& bytes)
 }
 
 }  // namespace
-
-std::string DecodeTextFile(std::string_view bytes)
-{
-    const TTextForm form = DetectTextEncoding(bytes);
-    bytes.remove_prefix(form.bomSize);
-    switch (form.encoding) {
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
-        return NormaliseLineBreaks(Utf16ToUtf8(bytes, form.encoding == TTextEncoding::Utf16BE));
-    case TTextEncoding::Utf8:
-        return NormaliseLineBreaks(bytes);
-    case TTextEncoding::ShiftJis:
-        return DecodeWith("Shift_JIS", NormaliseLineBreaks(bytes));
-    case TTextEncoding::EucJp:
-        return DecodeWith("EUC-JP", NormaliseLineBreaks(bytes));
-    }
-    return NormaliseLineBreaks(bytes);
-}
 
 bool TQtConversionHost::ClipboardHasText()
 {

@@ -11,11 +11,6 @@ namespace vintrel {
 
 class TfrmMain;
 
-// A file's bytes as the output area shows them, as UTF-8: UTF-16 with a
-// byte-order mark decoded first, then line breaks CR LF and the text cut before
-// its first NUL, 8-bit text decoded from the encoding DetectTextEncoding finds.
-std::string DecodeTextFile(std::string_view bytes);
-
 class TQtConversionHost final : public IConversionHost {
 public:
     explicit TQtConversionHost(TfrmMain& window) : window_(window) {}

@@ -16,9 +16,15 @@ struct TTextForm {
     std::size_t bomSize;
 };
 
-// UTF-16 is known by its byte-order mark. Other text is judged by its bytes
-// before the first NUL: UTF-8 when it is valid UTF-8, else Shift-JIS when it is
-// valid Shift-JIS, else EUC-JP when it is valid EUC-JP, else Shift-JIS.
+// The form that a byte-order mark among the first bytes names; without one,
+// UTF-8 with no mark, which is as far as the head alone can tell.
+TTextForm MarkedForm(std::string_view head);
+
+// UTF-16, and UTF-8 with a mark, are known by the byte-order mark. Other text
+// is judged by its bytes before the first NUL: UTF-8 when it is valid UTF-8;
+// else Shift-JIS or EUC-JP, whichever the charset detector finds the likelier,
+// when the text is valid in it; else EUC-JP when the text is valid in EUC-JP
+// alone; else Shift-JIS.
 TTextForm DetectTextEncoding(std::string_view bytes);
 
 // How many bytes of a file, byte-order mark included, are worth reading for an
@@ -31,8 +37,10 @@ std::size_t FileReadBound(std::string_view head, std::size_t capacity);
 // When they do not, the text is too large and nothing more needs decoding.
 bool TextEndsWithin(std::string_view bytes, TTextForm form);
 
-// UTF-16 code units to UTF-8; an unpaired surrogate or a lone last byte becomes
-// U+FFFD, a NUL stays a NUL.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian);
+// A file's bytes as the output area shows them, as UTF-8: line breaks CR LF and
+// the text cut before its first NUL, in the encoding DetectTextEncoding finds.
+// UTF-16 is decoded before the cut, and an unpaired surrogate or a lone last
+// byte of it becomes U+FFFD.
+std::string DecodeTextFile(std::string_view bytes);
 
 }  // namespace vintrel
