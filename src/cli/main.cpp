@@ -2,6 +2,7 @@
 // measurement. Bytes in, the fragment's bytes out, nothing else on stdout.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,7 +12,9 @@
 #include <utility>
 
 #include "convert/ExportHeader.h"
+#include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
+#include "convert/TextDecoding.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -27,7 +30,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [FILE]\n"
+    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header]\n"
+    "                       [--html-block | --document] [FILE]\n"
     "\n"
     "FILE (省略時または \"-\" のときは標準入力) のバイト列をそのまま HTML 断片に変換し、\n"
     "標準出力に書き出します。\n"
@@ -39,6 +43,12 @@ constexpr std::string_view kUsage =
     "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
     "                      (入力を最後まで読んでから変換する)\n"
+    "  --html-block        断片の代わりに、リッチエディタに貼り付けるコード ブロックを\n"
+    "                      書き出す (等幅フォント、大きさ、色を指定した <div>。\n"
+    "                      ウィンドウ版がクリップボードに置く HTML と同じ)\n"
+    "  --document          コード ブロックを収めた HTML 文書を書き出す。文字コードは\n"
+    "                      入力が UTF-8 なら UTF-8、そうでなければ Shift_JIS、\n"
+    "                      タイトルはファイル名 (標準入力なら stdin)\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -47,6 +57,9 @@ constexpr std::string_view kUsage =
 struct Invocation {
     enum class Action { Convert, ShowHelp, ShowVersion, BadUsage };
     Action action = Action::Convert;
+    // The bare fragment, its code block, or a page around the block.
+    enum class Form { Fragment, Block, Document };
+    Form form = Form::Fragment;
     vintrel::TConvertOptions options;  // the window's first-start defaults
     bool stripHeader = false;          // the raw conversion unless asked
     std::optional<std::string> file;   // absent: standard input
@@ -121,6 +134,11 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.options.SyntaxColor = true;
             } else if (arg == "--strip-header"sv) {
                 invocation.stripHeader = true;
+            } else if (arg == "--html-block"sv) {
+                if (invocation.form != Invocation::Form::Document)
+                    invocation.form = Invocation::Form::Block;
+            } else if (arg == "--document"sv) {
+                invocation.form = Invocation::Form::Document;
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError("--tab-space の後に TEXT がありません");
@@ -210,15 +228,69 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
+// Whether a text that comes in pieces is UTF-8 as a whole.
+class Utf8Check {
+public:
+    void Feed(std::string_view piece)
+    {
+        if (!valid_)
+            return;
+        std::string joined;
+        if (!cut_.empty()) {
+            joined = cut_ + std::string(piece);
+            piece = joined;
+        }
+        const std::size_t tail = vintrel::Utf8CutTail(piece);
+        valid_ = tail != std::string_view::npos;
+        cut_.assign(valid_ ? piece.substr(piece.size() - tail) : std::string_view());
+    }
+    // False as soon as some piece held what is no UTF-8.
+    bool ValidSoFar() const { return valid_; }
+    bool Valid() const { return valid_ && cut_.empty(); }
+
+private:
+    bool valid_ = true;
+    std::string cut_;  // a sequence the last piece cut short
+};
+
+constexpr std::string_view CharsetOf(bool utf8)
+{
+    return utf8 ? "UTF-8"sv : "Shift_JIS"sv;
+}
+
+// The page's charset stands before the text but depends on all of it. A file
+// is read once beforehand for it, so that the run can stream; what fails to
+// open is left to the conversion's own read to report. None for standard
+// input and other streams, which cannot be read twice.
+std::optional<std::string_view> CharsetFromFile(const std::optional<std::string>& file)
+{
+    std::error_code error;
+    if (!file || !std::filesystem::is_regular_file(*file, error))
+        return std::nullopt;
+    Input input(file);
+    if (!input.Opened())
+        return std::nullopt;
+    Utf8Check check;
+    std::string_view piece;
+    while (check.ValidSoFar() && input.Next(piece) && !piece.empty())
+        check.Feed(piece);
+    return CharsetOf(check.Valid());
+}
+
 // Converts the input piece by piece straight to stdout. A TabSpace that is no
 // number can only fail at a tab, and the options do not change during a run,
 // so it is checked before the first byte is written: when it is a number,
 // nothing the text holds can fail the conversion; when it is none, the text is
 // held back until its end and the first tab in it ends the run with the error
 // and an empty stdout. The header's removal needs the whole text too, since
-// member attributes stand anywhere in it.
+// member attributes stand anywhere in it, and a page from standard input
+// holds its text until its charset is known: at the first byte that is no
+// UTF-8, or at the end.
 int Convert(const Invocation& invocation)
 {
+    using Form = Invocation::Form;
+    const bool document = invocation.form == Form::Document;
+    std::optional<std::string_view> charset = document ? CharsetFromFile(invocation.file) : std::nullopt;
     Input input(invocation.file);
     const auto cannotRead = [&] {
         Fail(vintrel::msg::Format(vintrel::msg::kCannotOpenFile, Escaped(invocation.file.value_or("-"))));
@@ -229,7 +301,22 @@ int Convert(const Invocation& invocation)
     const bool tabsCanFail = !vintrel::TryStrToInt(invocation.options.TabSpace).has_value();
     try {
         StdoutSink sink;
-        vintrel::THtmlStream stream(invocation.options, sink);
+        std::optional<vintrel::THtmlBlockStream> block;
+        if (invocation.form != Form::Fragment)
+            block.emplace(sink);
+        vintrel::TFragmentSink& target = block ? static_cast<vintrel::TFragmentSink&>(*block) : sink;
+        vintrel::THtmlStream stream(invocation.options, target);
+        Utf8Check check;
+        bool begun = false;
+        const auto begin = [&] {
+            if (document && !begun) {
+                const std::string title = invocation.file
+                                              ? std::filesystem::path(*invocation.file).filename().string()
+                                              : "stdin";
+                sink.Write(vintrel::HtmlPageHead(*charset, title));
+            }
+            begun = true;
+        };
         std::string held;
         std::string_view piece;
         for (;;) {
@@ -237,7 +324,17 @@ int Convert(const Invocation& invocation)
                 return cannotRead();
             if (piece.empty())
                 break;
-            if (!tabsCanFail && !invocation.stripHeader) {
+            if (document && !charset) {
+                check.Feed(piece);
+                if (!check.ValidSoFar())
+                    charset = CharsetOf(false);
+            }
+            if (!tabsCanFail && !invocation.stripHeader && (!document || charset)) {
+                begin();
+                if (!held.empty()) {
+                    stream.Feed(held);
+                    held = std::string();
+                }
                 stream.Feed(piece);
                 continue;
             }
@@ -245,8 +342,15 @@ int Convert(const Invocation& invocation)
                 (void)vintrel::StrToInt(invocation.options.TabSpace);  // throws the tab's error
             held.append(piece);
         }
+        if (document && !charset)
+            charset = CharsetOf(check.Valid());
+        begin();
         stream.Feed(invocation.stripHeader ? vintrel::StripExportHeader(held) : held);
         stream.Finish();
+        if (block)
+            block->Finish();
+        if (document)
+            sink.Write(vintrel::kHtmlPageTail);
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());
         return kExitFailure;

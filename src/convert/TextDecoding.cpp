@@ -22,44 +22,7 @@ bool InRange(unsigned char c, unsigned lo, unsigned hi)
 
 bool IsValidUtf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = At(bytes, i);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length;
-        // The second byte's range rules out overlong forms, surrogates and
-        // code points above U+10FFFF.
-        unsigned lo = 0x80;
-        unsigned hi = 0xBF;
-        if (InRange(c, 0xC2, 0xDF)) {
-            length = 2;
-        } else if (InRange(c, 0xE0, 0xEF)) {
-            length = 3;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (InRange(c, 0xF0, 0xF4)) {
-            length = 4;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i < length || !InRange(At(bytes, i + 1), lo, hi))
-            return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (!InRange(At(bytes, i + k), 0x80, 0xBF))
-                return false;
-        }
-        i += length;
-    }
-    return true;
+    return Utf8CutTail(bytes) == 0;
 }
 
 // Windows' code page 932: single bytes are ASCII and the half-width katakana
@@ -147,6 +110,51 @@ bool IsUtf16(TTextEncoding encoding)
 }
 
 }  // namespace
+
+std::size_t Utf8CutTail(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = At(bytes, i);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        // The second byte's range rules out overlong forms, surrogates and
+        // code points above U+10FFFF.
+        unsigned lo = 0x80;
+        unsigned hi = 0xBF;
+        if (InRange(c, 0xC2, 0xDF)) {
+            length = 2;
+        } else if (InRange(c, 0xE0, 0xEF)) {
+            length = 3;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (InRange(c, 0xF0, 0xF4)) {
+            length = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return std::string_view::npos;
+        }
+        const std::size_t there = std::min(length, bytes.size() - i);
+        if (there > 1 && !InRange(At(bytes, i + 1), lo, hi))
+            return std::string_view::npos;
+        for (std::size_t k = 2; k < there; ++k) {
+            if (!InRange(At(bytes, i + k), 0x80, 0xBF))
+                return std::string_view::npos;
+        }
+        if (there < length)
+            return there;
+        i += length;
+    }
+    return 0;
+}
 
 TTextForm DetectTextEncoding(std::string_view bytes)
 {

@@ -19,7 +19,7 @@ using test::PrintTo;
 struct Case {
     const char* name;
     std::string fragment;
-    std::string body;         // the block between its opening and its closing
+    std::string body;        // the block between its opening and its closing
     std::size_t repeat = 1;  // fragment and body stand for this many copies of themselves
 };
 
@@ -40,15 +40,14 @@ constexpr std::string_view kLargeUnit =
 const std::vector<Case> kCases = {
     {"empty", "", ""},
     {"plain", "Sub&nbsp;Test()<br>\r\nEnd&nbsp;Sub<br>\r\n", "Sub Test()<br>\r\nEnd Sub<br>\r\n"},
-    {"comment span after code",
-     "x&nbsp;=&nbsp;1&nbsp;<font color=\"#006600\">'&nbsp;note</font><br>\r\n",
+    {"comment span after code", "x&nbsp;=&nbsp;1&nbsp;<font color=\"#006600\">'&nbsp;note</font><br>\r\n",
      "x = 1 <font color=\"#006600\">' note</font><br>\r\n"},
     {"column-1 spans", "<b><font color=\"#000099\">Sub&nbsp;A()</b></font><br>\r\n",
      "<b><font color=\"#000099\">Sub A()</b></font><br>\r\n"},
-    {"syntax mode keywords",
-     "<b><font color=\"#000099\">End</font>&nbsp;<font color=\"#000099\">Sub</font></b>",
+    {"syntax mode keywords", "<b><font color=\"#000099\">End</font>&nbsp;<font color=\"#000099\">Sub</font></b>",
      "<b><font color=\"#000099\">End</font> <font color=\"#000099\">Sub</font></b>"},
-    {"indentation stays", "&nbsp;&nbsp;If&nbsp;a<br>\r\n&nbsp;b<br>\r\n", "&nbsp;&nbsp;If a<br>\r\n&nbsp;b<br>\r\n"},
+    {"indentation stays", "&nbsp;&nbsp;If&nbsp;a<br>\r\n&nbsp;b<br>\r\n",
+     "&nbsp;&nbsp;If a<br>\r\n&nbsp;b<br>\r\n"},
     {"a line of only blanks", "a<br>\r\n&nbsp;<br>\r\n&nbsp;&nbsp;&nbsp;<br>\r\nb",
      "a<br>\r\n&nbsp;<br>\r\n&nbsp;&nbsp;&nbsp;<br>\r\nb"},
     {"blank before a line break", "a&nbsp;<br>\r\nb&nbsp;</font><br>\r\nc&nbsp;<BR>",
@@ -63,7 +62,8 @@ const std::vector<Case> kCases = {
     {"raw white space keeps its neighbours", "a&nbsp;\r\nb\t&nbsp;c", "a&nbsp;\r\nb\t&nbsp;c"},
     {"other tags do not end the line", "a&nbsp;<brx>b<b>&nbsp;c", "a <brx>b<b> c"},
     {"near the size limit", std::string(kLargeUnit),
-     "&nbsp;&nbsp;Dim a&nbsp;&nbsp;<font color=\"#006600\">' x</font><br>\r\n", kLargeFragment / kLargeUnit.size()},
+     "&nbsp;&nbsp;Dim a&nbsp;&nbsp;<font color=\"#006600\">' x</font><br>\r\n",
+     kLargeFragment / kLargeUnit.size()},
 };
 
 class HtmlBlockTest : public testing::TestWithParam<Case> {};
@@ -82,8 +82,8 @@ TEST_P(HtmlBlockTest, WholeAndInPieces)
     };
     const std::string_view whole = fragment;
     // Every cut of a small fragment; a large one in the filter's pieces.
-    const std::vector<std::size_t> pieceSizes =
-        whole.size() > 4096 ? std::vector<std::size_t>{65536} : std::vector<std::size_t>{1, 2, 3, 5, 7};
+    const std::vector<std::size_t> pieceSizes = whole.size() > 4096 ? std::vector<std::size_t>{65536}
+                                                                    : std::vector<std::size_t>{1, 2, 3, 5, 7};
     for (const std::size_t piece : pieceSizes) {
         Collect sink;
         THtmlBlockStream stream(sink);
@@ -109,9 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Fragments, HtmlBlockTest, testing::ValuesIn(kCases), te
 TEST(HtmlBlockOpening, NamesFacesSizeLanguageAndColours)
 {
     const std::string_view opening = kHtmlBlockOpening;
-    for (const std::string_view part :
-         {"<div lang=\"ja\" ", "'Noto Sans Mono CJK JP', IPAGothic, monospace;", "font-size: 10pt;",
-          "color: #000000;", "background-color: #FFFFFF;"})
+    for (const std::string_view part : {"<div lang=\"ja\" ", "'Noto Sans Mono CJK JP', IPAGothic, monospace;",
+                                        "font-size: 10pt;", "color: #000000;", "background-color: #FFFFFF;"})
         EXPECT_NE(opening.find(part), std::string_view::npos) << part;
     for (const char c : opening)
         EXPECT_LT(static_cast<unsigned char>(c), 0x80);
