@@ -2,6 +2,7 @@
 // measurement. Bytes in, the fragment's bytes out, nothing else on stdout.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,8 +12,10 @@
 #include <utility>
 
 #include "convert/ExportHeader.h"
+#include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
+#include "convert/Utf8.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -28,7 +31,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [--keep-line-breaks] [FILE]\n"
+    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header]\n"
+    "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n"
     "\n"
     "FILE (省略時または \"-\" のときは標準入力) のバイト列を HTML 断片に変換し、\n"
     "標準出力に書き出します。改行は、ウィンドウ版と同じく、LF だけのものも\n"
@@ -43,6 +47,12 @@ constexpr std::string_view kUsage =
     "                      (入力を最後まで読んでから変換する)\n"
     "  --keep-line-breaks  改行をそろえず、バイト列をそのまま変換する\n"
     "                      (CR だけが行を終えるので、LF だけの行はつながる)\n"
+    "  --html-block        断片の代わりに、リッチエディタに貼り付けるコード ブロックを\n"
+    "                      書き出す (等幅フォント、大きさ、色を指定した <div>。\n"
+    "                      ウィンドウ版がクリップボードに置く HTML と同じ)\n"
+    "  --document          コード ブロックを収めた HTML 文書を書き出す。文字コードは\n"
+    "                      入力が UTF-8 なら UTF-8、そうでなければ Shift_JIS、\n"
+    "                      タイトルはファイル名 (標準入力なら stdin)\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -51,6 +61,9 @@ constexpr std::string_view kUsage =
 struct Invocation {
     enum class Action { Convert, ShowHelp, ShowVersion, BadUsage };
     Action action = Action::Convert;
+    // The bare fragment, its code block, or a page around the block.
+    enum class Form { Fragment, Block, Document };
+    Form form = Form::Fragment;
     vintrel::TConvertOptions options;  // the window's first-start defaults
     bool stripHeader = false;          // the raw conversion unless asked
     bool keepLineBreaks = false;       // line breaks made CR LF unless asked
@@ -128,6 +141,11 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.stripHeader = true;
             } else if (arg == "--keep-line-breaks"sv) {
                 invocation.keepLineBreaks = true;
+            } else if (arg == "--html-block"sv) {
+                if (invocation.form != Invocation::Form::Document)
+                    invocation.form = Invocation::Form::Block;
+            } else if (arg == "--document"sv) {
+                invocation.form = Invocation::Form::Document;
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError("--tab-space の後に TEXT がありません");
@@ -217,9 +235,60 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
+// Whether a text that comes in pieces is UTF-8 as a whole.
+class Utf8Check {
+public:
+    void Feed(std::string_view piece)
+    {
+        if (!valid_)
+            return;
+        std::string joined;
+        if (!cut_.empty()) {
+            joined = cut_ + std::string(piece);
+            piece = joined;
+        }
+        const std::size_t tail = vintrel::Utf8CutTail(piece);
+        valid_ = tail != std::string_view::npos;
+        cut_.assign(valid_ ? piece.substr(piece.size() - tail) : std::string_view());
+    }
+    // False as soon as some piece held what is no UTF-8.
+    bool ValidSoFar() const { return valid_; }
+    bool Valid() const { return valid_ && cut_.empty(); }
+
+private:
+    bool valid_ = true;
+    std::string cut_;  // a sequence the last piece cut short
+};
+
+constexpr std::string_view CharsetOf(bool utf8)
+{
+    return utf8 ? "UTF-8"sv : "Shift_JIS"sv;
+}
+
+// The page's charset stands before the text but depends on all of it. A file
+// is read once beforehand for it, so that the run can stream; what fails to
+// open is left to the conversion's own read to report. None for standard
+// input and other streams, which cannot be read twice.
+std::optional<std::string_view> CharsetFromFile(const std::optional<std::string>& file)
+{
+    std::error_code error;
+    if (!file || !std::filesystem::is_regular_file(*file, error))
+        return std::nullopt;
+    Input input(file);
+    if (!input.Opened())
+        return std::nullopt;
+    Utf8Check check;
+    std::string_view piece;
+    while (check.ValidSoFar() && input.Next(piece) && !piece.empty())
+        check.Feed(piece);
+    return CharsetOf(check.Valid());
+}
+
 // Converts the input piece by piece straight to stdout, its line breaks made
 // CR LF on the way unless they are kept. The header's removal needs the whole
-// text, since member attributes stand anywhere in it.
+// text, since member attributes stand anywhere in it, and a page from standard
+// input holds its text until its charset is known: at the first byte that is
+// no UTF-8, or at the end.
 int Convert(const Invocation& invocation)
 {
     // A TabSpace that is no number fails the conversion at the first tab. It is
@@ -229,6 +298,9 @@ int Convert(const Invocation& invocation)
         Fail(vintrel::msg::Format(vintrel::msg::kNotANumber, Escaped(invocation.options.TabSpace)));
         return kExitFailure;
     }
+    using Form = Invocation::Form;
+    const bool document = invocation.form == Form::Document;
+    std::optional<std::string_view> charset = document ? CharsetFromFile(invocation.file) : std::nullopt;
     Input input(invocation.file);
     const auto failed = [&](std::string_view message) {
         Fail(vintrel::msg::Format(message, Escaped(invocation.file.value_or("-"))));
@@ -238,30 +310,61 @@ int Convert(const Invocation& invocation)
         return failed(vintrel::msg::kCannotOpenFile);
     try {
         StdoutSink sink;
-        vintrel::THtmlStream stream(invocation.options, sink);
+        std::optional<vintrel::THtmlBlockStream> block;
+        if (invocation.form != Form::Fragment)
+            block.emplace(sink);
+        vintrel::TFragmentSink& target = block ? static_cast<vintrel::TFragmentSink&>(*block) : sink;
+        vintrel::THtmlStream stream(invocation.options, target);
         vintrel::TLineBreakNormaliser normaliser;
         std::string scratch;  // a piece whose line breaks had to change
+        Utf8Check check;
+        bool begun = false;
+        const auto begin = [&] {
+            if (document && !begun) {
+                const std::string title = invocation.file
+                                              ? std::filesystem::path(*invocation.file).filename().string()
+                                              : "stdin";
+                sink.Write(vintrel::HtmlPageHead(*charset, title));
+            }
+            begun = true;
+        };
         std::string held;
+        const auto take = [&](std::string_view text) {
+            if (document && !charset) {
+                check.Feed(text);
+                if (!check.ValidSoFar())
+                    charset = CharsetOf(false);
+            }
+            if (invocation.stripHeader || (document && !charset)) {
+                held.append(text);
+                return;
+            }
+            begin();
+            if (!held.empty()) {
+                stream.Feed(held);
+                held = std::string();
+            }
+            stream.Feed(text);
+        };
         std::string_view piece;
         for (;;) {
             if (!input.Next(piece))
                 return failed(vintrel::msg::kCannotOpenFile);
             if (piece.empty())
                 break;
-            if (!invocation.keepLineBreaks)
-                piece = normaliser.Normalise(piece, scratch);
-            if (invocation.stripHeader)
-                held.append(piece);
-            else
-                stream.Feed(piece);
+            take(invocation.keepLineBreaks ? piece : normaliser.Normalise(piece, scratch));
         }
-        if (invocation.stripHeader)
-            held.append(normaliser.Finish());
-        else
-            stream.Feed(normaliser.Finish());
-        if (invocation.stripHeader)
-            stream.Feed(vintrel::StripExportHeader(held));
+        if (!invocation.keepLineBreaks)
+            take(normaliser.Finish());
+        if (document && !charset)
+            charset = CharsetOf(check.Valid());
+        begin();
+        stream.Feed(invocation.stripHeader ? vintrel::StripExportHeader(held) : held);
         stream.Finish();
+        if (block)
+            block->Finish();
+        if (document)
+            sink.Write(vintrel::kHtmlPageTail);
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());
         return kExitFailure;

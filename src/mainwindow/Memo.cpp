@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "convert/HtmlBlock.h"
 #include "shared/Errors.h"
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
@@ -169,11 +170,15 @@ std::string TOutputMemo::LeadingBytes(std::size_t count) const
 void TOutputMemo::SelectAllAndCopy(bool alsoHtml)
 {
     selectAll();
-    const QString text = QString::fromStdString(TextBytes());
+    const std::string bytes = TextBytes();
     auto* mime = new QMimeData;
-    mime->setText(text);
-    if (alsoHtml)
-        mime->setHtml(text);
+    mime->setText(QString::fromStdString(bytes));
+    if (alsoHtml) {
+        std::string_view fragment = bytes;
+        if (fragment.ends_with("\r\n"))
+            fragment.remove_suffix(2);
+        mime->setHtml(QString::fromStdString(HtmlBlock(fragment)));
+    }
     QApplication::clipboard()->setMimeData(mime);
 }
 

@@ -56,7 +56,8 @@ public:
     // building the whole text.
     std::string LeadingBytes(std::size_t count) const;
     // The clipboard receives the whole text as plain text and, with alsoHtml,
-    // the same bytes as HTML.
+    // as HTML the code block (HtmlBlock) of the text less the line break that
+    // ends the area's last line, which is what a conversion's fragment gets.
     void SelectAllAndCopy(bool alsoHtml = false);
 
     const TOutputFont& OutputFont() const { return font_; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/DesignedFonts.h"
+#include "convert/HtmlBlock.h"
 #include "mainwindow/Memo.h"
 
 namespace vintrel {
@@ -98,7 +99,8 @@ void TPreview::RenderNow()
 void TPreview::Render(std::string_view html)
 {
     const std::size_t cut = PreviewCut(html, kRenderedBytes);
-    setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(cut)));
+    // As a rich paste shows it: in the block's face, size and colours.
+    setHtml(QString::fromStdString(HtmlBlock(html.substr(0, cut))));
     if (cut == html.size())
         return;
 

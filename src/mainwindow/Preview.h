@@ -26,7 +26,8 @@ public:
     // Follows area's text and output font from now on, while shown.
     void Follow(TOutputMemo* area);
 
-    // html is UTF-8; only its first kRenderedBytes, cut at a line end, are shown.
+    // html is UTF-8; only its first kRenderedBytes, cut at a line end, are shown,
+    // as the code block the clipboard offers rich clients.
     void Render(std::string_view html);
 
     // Shows the area's current text at once, unless it already does.

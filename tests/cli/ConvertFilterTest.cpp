@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
 
@@ -333,6 +334,67 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
     }
 }
 
+// The block is the one the window program offers rich clients, for every
+// option, from a file and from a pipe; the page names the input's charset
+// however late its first byte that is no UTF-8 comes, and its file's name.
+TEST_F(ConvertFilter, HtmlBlockAndDocument)
+{
+    std::string text;
+    for (int k = 0; text.size() < 300000; ++k)
+        text += k % 5 == 0 ? "Sub A" + std::to_string(k) + "()\r\n"
+                           : "\tx = \"<'合計\" & y ' 注 " + std::to_string(k) + "\r\n";
+    struct Options {
+        std::vector<std::string> args;
+        vintrel::TConvertOptions options;
+    };
+    for (const Options& o :
+         {Options{{}, {}},
+          Options{
+              {"--no-comment-color", "--col-bold", "--col-color", "--tab-space", "4", "--vba"},
+              {.CommentColor = false, .ColBold = true, .ColColor = true, .TabSpace = "4", .SyntaxColor = true}}}) {
+        std::vector<std::string> args = o.args;
+        args.push_back("--html-block");
+        const std::string block = vintrel::HtmlBlock(vintrel::ConvertSourceToHtml(text, o.options));
+        for (const bool fromPipe : {false, true}) {
+            const Result r = Run(args, text, {.inputFromPipe = fromPipe});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(r.out == block) << o.args.size() << (fromPipe ? " from a pipe" : " from a file");
+            EXPECT_EQ(r.err, "");
+        }
+    }
+
+    const std::string shiftJis = "' \x8D\x87\x8Cv\r\n";  // "' 合計" in Shift-JIS
+    const auto page = [](std::string_view charset, std::string_view title, const std::string& source) {
+        return vintrel::HtmlPageHead(charset, title) +
+               vintrel::HtmlBlock(vintrel::ConvertSourceToHtml(source, {})) + std::string(vintrel::kHtmlPageTail);
+    };
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string_view charset;
+    };
+    for (const Case& c :
+         {Case{"UTF-8", text, "UTF-8"}, Case{"Shift-JIS", shiftJis, "Shift_JIS"},
+          Case{"Shift-JIS after 200 KB of UTF-8", text.substr(0, 200000) + shiftJis + text, "Shift_JIS"},
+          Case{"a cut UTF-8 sequence at the end", text + "\xE5\x90", "Shift_JIS"}, Case{"empty", "", "UTF-8"}}) {
+        for (const bool fromPipe : {false, true}) {
+            const Result r = Run({"--document"}, c.input, {.inputFromPipe = fromPipe});
+            EXPECT_EQ(r.status, 0) << c.what;
+            EXPECT_TRUE(r.out == page(c.charset, "stdin", c.input)) << c.what << (fromPipe ? " from a pipe" : "");
+        }
+        const fs::path named = dir_ / "名前 & <1>.bas";
+        Spit(named, c.input);
+        const Result r = Run({"--html-block", "--document", named.string()});
+        EXPECT_TRUE(r.out == page(c.charset, "名前 & <1>.bas", c.input)) << c.what << " from a named file";
+    }
+
+    // Nothing of the page goes out when the conversion fails.
+    const Result failed = Run({"--document", "--tab-space", "x"}, "a\r\n\tb\r\n");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "'x' は数値ではありません\n");
+}
+
 TEST_F(ConvertFilter, UnreadableFile)
 {
     for (const fs::path& path : {dir_ / "missing.txt", dir_}) {
@@ -420,7 +482,8 @@ TEST_F(ConvertFilter, HelpAndVersion)
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [--vba] [--strip-header] [--keep-line-breaks] [FILE]\n",
+                             "[--tab-space TEXT] [--vba] [--strip-header]\n"
+                             "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n",
                              0),
               0u);
     EXPECT_EQ(help.err, "");

@@ -1,9 +1,10 @@
-// The clipboard's flavours: a conversion's result as plain text and as HTML,
-// plain text only with the option off, and a hand copy always plain.
+// The clipboard's flavours: a conversion's result as plain text and, as HTML,
+// its code block; plain text only with the option off, and a hand copy always plain.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include "GuiTestSupport.h"
+#include "convert/HtmlBlock.h"
+#include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
 
@@ -35,6 +38,14 @@ std::string Flavour(const char* type)
     return Clipboard().data(QString::fromLatin1(type)).toStdString();
 }
 
+// The HTML a result in the area is offered as: the block of its fragment.
+std::string BlockOf(std::string_view areaText)
+{
+    EXPECT_TRUE(areaText.ends_with("\r\n"));
+    areaText.remove_suffix(2);
+    return HtmlBlock(areaText);
+}
+
 class FormattedCopyTest : public test::WindowTest {
 protected:
     void Convert(const QString& source)
@@ -44,18 +55,41 @@ protected:
     }
 };
 
-TEST_F(FormattedCopyTest, AConversionLeavesTheSameBytesAsTextAndAsHtml)
+TEST_F(FormattedCopyTest, AConversionLeavesTheFragmentAsTextAndItsBlockAsHtml)
 {
     Convert(kSource);
     ASSERT_EQ(window->mmoHTML->TextBytes(), kFragment);
     EXPECT_EQ(Flavour("text/plain"), kFragment);
-    EXPECT_EQ(Flavour("text/html"), kFragment);
     EXPECT_EQ(Clipboard().text().toStdString(), kFragment);
+    const std::string html = Flavour("text/html");
+    EXPECT_EQ(html, BlockOf(kFragment));
+    EXPECT_TRUE(html.starts_with(kHtmlBlockOpening));
+    EXPECT_NE(html.find("&nbsp;&nbsp;If a &lt; b &amp; c Then s = &quot;小&quot; <font"), std::string::npos)
+        << html;
+    EXPECT_TRUE(html.ends_with("比較</font><br>\r\n</div>")) << html;
 
     // The next press reads the text flavour, not the HTML.
     window->cmdConvertClip->click();
     EXPECT_EQ(Flavour("text/plain").substr(0, 19), "&lt;font&nbsp;color");
-    EXPECT_EQ(Flavour("text/html"), Flavour("text/plain"));
+    EXPECT_EQ(Flavour("text/html"), BlockOf(Flavour("text/plain")));
+}
+
+// Whatever the options and the mode, the text is the fragment byte for byte and
+// the HTML its block.
+TEST_F(FormattedCopyTest, EveryOptionAndTheSyntaxModeGiveTheBlockOfTheFragment)
+{
+    window->chkColBold->setChecked(true);
+    window->chkColColor->setChecked(true);
+    window->mmoTabSpace->setPlainText(QStringLiteral("3"));
+    for (const bool syntax : {false, true}) {
+        window->mnuSyntaxColor->setChecked(syntax);
+        Convert(kSource);
+        const std::string fragment = ConvertSourceToHtml(
+            kSource.toStdString(),
+            {.CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "3", .SyntaxColor = syntax});
+        EXPECT_EQ(Flavour("text/plain"), fragment + "\r\n") << syntax;
+        EXPECT_EQ(Flavour("text/html"), HtmlBlock(fragment)) << syntax;
+    }
 }
 
 TEST_F(FormattedCopyTest, WithTheOptionOffTheClipboardHoldsTextOnly)
@@ -69,7 +103,7 @@ TEST_F(FormattedCopyTest, WithTheOptionOffTheClipboardHoldsTextOnly)
     window->mnuCopyFormatted->trigger();
     EXPECT_TRUE(window->mnuCopyFormatted->isChecked());
     Convert(kSource);
-    EXPECT_EQ(Flavour("text/html"), kFragment);
+    EXPECT_EQ(Flavour("text/html"), BlockOf(kFragment));
 }
 
 TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
@@ -89,7 +123,7 @@ TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
     };
 
     EXPECT_TRUE(convertFile().empty());
-    EXPECT_EQ(Flavour("text/html"), "a&nbsp;&nbsp;b<br>\r\n\r\n");
+    EXPECT_EQ(Flavour("text/html"), HtmlBlock("a&nbsp;&nbsp;b<br>\r\n"));
 
     // A failed conversion leaves the file's own text, which is no HTML.
     window->mmoTabSpace->setPlainText(QStringLiteral("abc"));

@@ -168,6 +168,29 @@ TEST_F(PreviewTest, ShowsTheConversionAsABrowserWouldAndFollowsEdits)
     EXPECT_EQ(last.charFormat().fontWeight(), QFont::Bold);
 }
 
+// What a rich paste shows: the block's faces, size and colours, also on a dark
+// palette, and single blanks that let a long line wrap.
+TEST_F(PreviewTest, ShowsTheCodeBlockOfTheResult)
+{
+    QPalette dark = window->htmPreview->palette();
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xE0, 0xE0, 0xE0));
+    window->htmPreview->setPalette(dark);
+    ShowPreview();
+    QApplication::clipboard()->setText(QStringLiteral("x = 1  ' 合計\r\n"));
+    window->cmdConvertClip->click();
+    EXPECT_EQ(Shown(), QStringLiteral("x = 1  ' 合計\n"));
+
+    const QTextBlock first = window->htmPreview->document()->firstBlock();
+    const QTextCharFormat code = first.begin().fragment().charFormat();
+    EXPECT_TRUE(code.fontFamilies().toStringList().contains(QStringLiteral("Noto Sans Mono CJK JP")));
+    EXPECT_EQ(code.fontPointSize(), 10);
+    EXPECT_EQ(code.foreground().color(), QColor(Qt::black));
+    EXPECT_EQ(first.blockFormat().background().color(), QColor(Qt::white));
+    // "x 1" and "=" are joined by plain spaces, the run before the comment is not.
+    EXPECT_TRUE(first.text().startsWith(QStringLiteral("x = 1\u00A0\u00A0'")));
+}
+
 TEST_F(PreviewTest, UsesTheOutputFontAndFollowsItsChanges)
 {
     ShowPreview();

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace vintrel {
+
+// Whether bytes are UTF-8 as far as they go: npos when they hold a sequence that
+// is none, else how many bytes at their end begin a sequence they cut short. A
+// reader that gets its input in pieces carries that tail over to the next piece.
+std::size_t Utf8CutTail(std::string_view bytes);
+
+inline bool IsValidUtf8(std::string_view bytes)
+{
+    return Utf8CutTail(bytes) == 0;
+}
+
+}  // namespace vintrel

@@ -1,0 +1,143 @@
+// The code block: fragments of each kind the converter writes, the blanks that
+// become plain spaces and those that must not, the same bytes from any split of
+// the fragment, and the page head's escaping.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TestCases.h"
+#include "convert/HtmlBlock.h"
+#include "convert/HtmlConverter.h"
+
+namespace vintrel {
+namespace {
+
+using test::PrintTo;
+
+struct Case {
+    const char* name;
+    std::string fragment;
+    std::string body;        // the block between its opening and its closing
+    std::size_t repeat = 1;  // fragment and body stand for this many copies of themselves
+};
+
+std::string Repeated(std::string_view unit, std::size_t count)
+{
+    std::string text;
+    text.reserve(unit.size() * count);
+    for (std::size_t k = 0; k < count; ++k)
+        text.append(unit);
+    return text;
+}
+
+// As large as the output area takes.
+constexpr std::size_t kLargeFragment = std::size_t{64} << 20;
+constexpr std::string_view kLargeUnit =
+    "&nbsp;&nbsp;Dim&nbsp;a&nbsp;&nbsp;<font color=\"#006600\">'&nbsp;x</font><br>\r\n";
+
+const std::vector<Case> kCases = {
+    {"empty", "", ""},
+    {"plain", "Sub&nbsp;Test()<br>\r\nEnd&nbsp;Sub<br>\r\n", "Sub Test()<br>\r\nEnd Sub<br>\r\n"},
+    {"comment span after code", "x&nbsp;=&nbsp;1&nbsp;<font color=\"#006600\">'&nbsp;note</font><br>\r\n",
+     "x = 1 <font color=\"#006600\">' note</font><br>\r\n"},
+    {"column-1 spans", "<b><font color=\"#000099\">Sub&nbsp;A()</b></font><br>\r\n",
+     "<b><font color=\"#000099\">Sub A()</b></font><br>\r\n"},
+    {"syntax mode keywords", "<b><font color=\"#000099\">End</font>&nbsp;<font color=\"#000099\">Sub</font></b>",
+     "<b><font color=\"#000099\">End</font> <font color=\"#000099\">Sub</font></b>"},
+    {"indentation stays", "&nbsp;&nbsp;If&nbsp;a<br>\r\n&nbsp;b<br>\r\n",
+     "&nbsp;&nbsp;If a<br>\r\n&nbsp;b<br>\r\n"},
+    {"a line of only blanks", "a<br>\r\n&nbsp;<br>\r\n&nbsp;&nbsp;&nbsp;<br>\r\nb",
+     "a<br>\r\n&nbsp;<br>\r\n&nbsp;&nbsp;&nbsp;<br>\r\nb"},
+    {"blank before a line break", "a&nbsp;<br>\r\nb&nbsp;</font><br>\r\nc&nbsp;<BR>",
+     "a&nbsp;<br>\r\nb&nbsp;</font><br>\r\nc&nbsp;<BR>"},
+    {"runs of two and more", "a&nbsp;&nbsp;b&nbsp;&nbsp;&nbsp;c&nbsp;d", "a&nbsp;&nbsp;b&nbsp;&nbsp;&nbsp;c d"},
+    {"run split by a tag", "a&nbsp;<font color=\"#006600\">&nbsp;b", "a&nbsp;<font color=\"#006600\">&nbsp;b"},
+    {"blank at the text's end", "a&nbsp;", "a&nbsp;"},
+    {"entities are characters", "&lt;&nbsp;&amp;&nbsp;&quot;&nbsp;&gt;", "&lt; &amp; &quot; &gt;"},
+    {"a lone ampersand is a character", "&&nbsp;&nb&nbsp;x", "& &nb x"},
+    {"Japanese", "合計&nbsp;=&nbsp;&quot;小&quot;&nbsp;<font color=\"#006600\">'&nbsp;比較</font><br>\r\n",
+     "合計 = &quot;小&quot; <font color=\"#006600\">' 比較</font><br>\r\n"},
+    {"raw white space keeps its neighbours", "a&nbsp;\r\nb\t&nbsp;c", "a&nbsp;\r\nb\t&nbsp;c"},
+    {"other tags do not end the line", "a&nbsp;<brx>b<b>&nbsp;c", "a <brx>b<b> c"},
+    {"near the size limit", std::string(kLargeUnit),
+     "&nbsp;&nbsp;Dim a&nbsp;&nbsp;<font color=\"#006600\">' x</font><br>\r\n",
+     kLargeFragment / kLargeUnit.size()},
+};
+
+class HtmlBlockTest : public testing::TestWithParam<Case> {};
+
+TEST_P(HtmlBlockTest, WholeAndInPieces)
+{
+    const Case& c = GetParam();
+    const std::string fragment = Repeated(c.fragment, c.repeat);
+    const std::string expected =
+        std::string(kHtmlBlockOpening).append(Repeated(c.body, c.repeat)).append(kHtmlBlockClosing);
+    EXPECT_TRUE(HtmlBlock(fragment) == expected);
+
+    struct Collect final : TFragmentSink {
+        std::string bytes;
+        void Write(std::string_view piece) override { bytes.append(piece); }
+    };
+    const std::string_view whole = fragment;
+    // Every cut of a small fragment; a large one in the filter's pieces.
+    const std::vector<std::size_t> pieceSizes = whole.size() > 4096 ? std::vector<std::size_t>{65536}
+                                                                    : std::vector<std::size_t>{1, 2, 3, 5, 7};
+    for (const std::size_t piece : pieceSizes) {
+        Collect sink;
+        THtmlBlockStream stream(sink);
+        for (std::size_t at = 0; at < whole.size(); at += piece)
+            stream.Write(whole.substr(at, piece));
+        stream.Finish();
+        EXPECT_TRUE(sink.bytes == expected) << "in pieces of " << piece;
+    }
+    for (std::size_t cut = 0; cut <= whole.size() && whole.size() <= 4096; ++cut) {
+        Collect sink;
+        THtmlBlockStream stream(sink);
+        stream.Write(whole.substr(0, cut));
+        stream.Write(whole.substr(cut));
+        stream.Finish();
+        EXPECT_EQ(sink.bytes, expected) << "cut at " << cut;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fragments, HtmlBlockTest, testing::ValuesIn(kCases), test::CaseName());
+
+// What every rich client needs of the block: a face list that sets Japanese in
+// two columns, an explicit size, the language, and colours of its own.
+TEST(HtmlBlockOpening, NamesFacesSizeLanguageAndColours)
+{
+    const std::string_view opening = kHtmlBlockOpening;
+    for (const std::string_view part : {"<div lang=\"ja\" ", "'Noto Sans Mono CJK JP', IPAGothic, monospace;",
+                                        "font-size: 10pt;", "color: #000000;", "background-color: #FFFFFF;"})
+        EXPECT_NE(opening.find(part), std::string_view::npos) << part;
+    for (const char c : opening)
+        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+    EXPECT_EQ(kHtmlBlockClosing, "</div>");
+}
+
+TEST(HtmlPageHead, NamesTheCharsetAndEscapesTheTitle)
+{
+    EXPECT_EQ(HtmlPageHead("UTF-8", "stdin"),
+              "<!DOCTYPE html>\r\n<html lang=\"ja\">\r\n<head>\r\n<meta charset=\"UTF-8\">\r\n"
+              "<title>stdin</title>\r\n</head>\r\n<body>\r\n");
+    struct Title {
+        std::string name;
+        std::string shown;
+    };
+    for (const Title& t : std::vector<Title>{
+             {"a&b<c>\"d\".bas", "a&amp;b&lt;c&gt;&quot;d&quot;.bas"},
+             {"名前 😀.bas", "&#x540D;&#x524D; &#x1F600;.bas"},
+             // Shift-JIS, a cut sequence, a control byte, a surrogate
+             {"\x96\xBC.bas\xE5\x90", "&#xFFFD;&#xFFFD;.bas&#xFFFD;&#xFFFD;"},
+             {"a\x01\x7F\xED\xA0\x80", "a&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;&#xFFFD;"},
+         }) {
+        const std::string head = HtmlPageHead("Shift_JIS", t.name);
+        EXPECT_NE(head.find("<meta charset=\"Shift_JIS\">"), std::string::npos);
+        EXPECT_NE(head.find("<title>" + t.shown + "</title>"), std::string::npos) << head;
+    }
+}
+
+}  // namespace
+}  // namespace vintrel
