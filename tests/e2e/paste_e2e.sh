@@ -1,38 +1,66 @@
 #!/bin/bash
 # shellcheck source-path=SCRIPTDIR
-# End to end with a real rich editor: VBA code with Japanese comments, a tab and
-# "< & \"" is converted on a real X display, then pasted into a contenteditable
-# element in Chromium, which must take the HTML flavour: the comments come out
-# green and the visible text is the source with its indentation.
+# End to end with real rich editors: VBA code with Japanese in its code and
+# comments, three comments lined up after code of different widths, a tab,
+# "< & \"" and a 300-character line of words is converted on a real X display
+# under openbox, then pasted with Ctrl+V into a dark-themed contenteditable
+# page in Chromium and in Firefox ESR. Each must take the code block: the
+# lined-up comments start at the same x, ASCII and Japanese take one and two
+# columns, the long line wraps inside the editor, the comments stay green on
+# the block's white, and the visible text is the source. The text flavour is
+# the filter's fragment and the HTML flavour the filter's --html-block.
 #
-# Usage: paste_e2e.sh PATH-TO-VINTREL
-# Exit 0 on success, 1 on failure, 77 when the X tools or Chromium are missing.
+# Usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT
+# Exit 0 on success, 1 on failure, 77 when the X tools or both browsers are missing.
 # shellcheck disable=SC2317  # the waits below run their checks through poll
 
 set -u
 
-program=${1:?usage: paste_e2e.sh PATH-TO-VINTREL}
+program=${1:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
+filter=${2:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+browsers=()
+for browser in chromium firefox-esr; do
+    command -v "$browser" >/dev/null 2>&1 && browsers+=("$browser")
+done
+if [ ${#browsers[@]} -eq 0 ]; then
+    echo "SKIP: neither chromium nor firefox-esr is installed"
+    exit 77
+fi
 
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-start_session xclip chromium
+start_managed_session xclip
 
-# Two comments (one a whole line, one after code), a tab, "<", "&" and a double
-# quotation mark.
-offer_sample_source
-
-# What the page must show: the same lines, each tab as two blanks (the default
-# tab width), line ends as the browser reports them.
-printf '%s\n' \
+# The comments marked "揃" start in column 28 of the code window, where a
+# Japanese character takes two columns and the tab (two blanks wide in the
+# fragment) two as well.
+long='    Debug.Print "'
+while [ ${#long} -lt 300 ]; do long+='alpha bravo charlie delta echo foxtrot '; done
+long="${long:0:299}\""
+printf '%s\r\n' \
     "' 合計を求める" \
     'Function Total(a, b)' \
-    '  If a < b And b <> 0 Then s = "小 & 大"' \
-    "  Total = a + b ' 結果" \
-    'End Function' >"$work/visible.txt"
-# The characters of the two comments, from the apostrophe to the line's end.
-comment_chars=$(( $(printf '%s' "' 合計を求める' 結果" | wc -m) ))
+    "    Dim 合計 As Long        ' 揃え 合計" \
+    "    Dim name As String      ' 揃え 名前" \
+    $'\ts = "小 & 大 < 中"        \' 揃え 文字列' \
+    '    Const W = "0123456789iiiiiWWWWW一二三四五六七八九十"' \
+    "$long" \
+    "    Total = a + b ' 結果" \
+    'End Function' >"$work/source.txt"
+offer_clipboard "$work/source.txt" "the source code"
+
+# What the pages must show: the same lines, the tab as two blanks (the default
+# tab width), line ends as the browser reports them. The page reads it from a
+# script beside it.
+mkdir "$work/page"
+cp "$here/paste_page.html" "$work/page/"
+sed $'s/\r$//; s/\t/  /' "$work/source.txt" >"$work/visible.txt"
+printf "const expected = '%s';\n" "$(od -An -tx1 -v "$work/visible.txt" | tr -d ' \n' | sed 's/../%&/g')" \
+    >"$work/page/expected.js"
+comment_chars=$(grep -o "'.*" "$work/visible.txt" | tr -d '\n' | wc -m)
 
 # --- convert ------------------------------------------------------------------
 
@@ -40,70 +68,116 @@ start_program "$program"
 wait_for_main_window
 convert_clipboard_with_enter "$work/source.txt"
 
+{ "$filter" <"$work/source.txt" && printf '\r\n'; } >"$work/fragment" || fail "the filter failed"
+cmp -s "$work/clipboard" "$work/fragment" ||
+    fail "the text flavour is not the fragment: $(cmp "$work/clipboard" "$work/fragment")"
 read_clipboard "$work/targets" TARGETS || fail "the clipboard names no targets"
 grep -qx 'text/html' "$work/targets" || fail "no text/html on the clipboard: $(tr '\n' ' ' <"$work/targets")"
 read_clipboard "$work/html" text/html || fail "text/html cannot be read"
-cmp -s "$work/html" "$work/clipboard" || fail "text/html differs from the text: $(od -c "$work/html" | head -n 5)"
+"$filter" --html-block <"$work/source.txt" >"$work/block" || fail "the filter's --html-block failed"
+cmp -s "$work/html" "$work/block" || fail "text/html is not the filter's --html-block: $(cmp "$work/html" "$work/block")"
 
-# --- paste into the browser ----------------------------------------------------
+# --- paste into each browser ---------------------------------------------------
 
-# As root Chromium runs only without its sandbox; the rest keeps it from
-# reaching out or asking anything on a first start.
-chromium --no-sandbox --no-first-run --no-default-browser-check \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --disable-default-apps --disable-extensions --password-store=basic \
-    --disable-gpu --disable-dev-shm-usage \
-    --user-data-dir="$work/chromium" --window-position=0,0 --window-size=900,600 \
-    --app="file://$here/paste_page.html" >"$work/chromium.log" 2>&1 &
-browser_pid=$!
-own "$browser_pid"
+browser_pid=
+page_window=
 
-browser=
-find_browser() {
-    kill -0 "$browser_pid" 2>/dev/null || fail "Chromium ended: $(tail -n 20 "$work/chromium.log")"
-    browser=$(xdotool search --onlyvisible --name '^ready' 2>/dev/null | head -n 1)
-    [ -n "$browser" ]
+start_browser() {
+    case $1 in
+    chromium)
+        # As root Chromium runs only without its sandbox; the rest keeps it
+        # from reaching out or asking anything on a first start.
+        chromium --no-sandbox --no-first-run --no-default-browser-check \
+            --disable-background-networking --disable-component-update --disable-sync \
+            --disable-default-apps --disable-extensions --password-store=basic \
+            --disable-gpu --disable-dev-shm-usage \
+            --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1000,700 \
+            --app="file://$work/page/paste_page.html" >"$work/browser.log" 2>&1 &
+        ;;
+    firefox-esr)
+        mkdir -p "$work/firefox"
+        cat >"$work/firefox/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("app.normandy.enabled", false);
+user_pref("extensions.update.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("toolkit.startup.max_resumed_crashes", -1);
+EOF
+        firefox-esr --no-remote --new-instance --profile "$work/firefox" \
+            "file://$work/page/paste_page.html" >"$work/browser.log" 2>&1 &
+        ;;
+    esac
+    browser_pid=$!
+    own "$browser_pid"
 }
-poll 600 find_browser || fail "the page did not open: $(tail -n 20 "$work/chromium.log")"
 
-browser_has_focus() {
-    xdotool windowfocus --sync "$browser" >/dev/null 2>&1 &&
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$browser" ]
+find_page() {
+    kill -0 "$browser_pid" 2>/dev/null || fail "$name ended: $(tail -n 20 "$work/browser.log")"
+    page_window=$(xdotool search --onlyvisible --name '^ready' 2>/dev/null | head -n 1)
+    [ -n "$page_window" ]
 }
-poll 100 browser_has_focus || fail "Chromium did not take the focus"
-xdotool mousemove --window "$browser" 200 100 click 1
-xdotool key --clearmodifiers ctrl+v
+
+page_has_focus() {
+    xdotool windowactivate --sync "$page_window" >/dev/null 2>&1
+    xdotool windowfocus --sync "$page_window" >/dev/null 2>&1 &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$page_window" ]
+}
 
 title=
 pasted() {
-    title=$(xdotool getwindowname "$browser" 2>/dev/null)
+    title=$(xdotool getwindowname "$page_window" 2>/dev/null)
     case $title in pasted\ *) return 0 ;; esac
     return 1
 }
-poll 300 pasted || fail "the page reports no paste (title '$title')"
 
-# "pasted FONTS GREEN TEXT"
-read -r _ fonts green encoded <<<"$title"
-encoded=${encoded//%/\\x}
-printf '%b' "$encoded" | sed 's/\xc2\xa0/ /g' >"$work/pasted.txt"
-# A trailing line end is the browser's own.
-[ "$(tail -c 1 "$work/pasted.txt" | od -An -c | tr -d ' ')" = '\n' ] || echo >>"$work/pasted.txt"
+# Whether two decimals differ by at most the third.
+within() {
+    awk -v a="$1" -v b="$2" -v most="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= most) }'
+}
 
-if ! cmp -s "$work/pasted.txt" "$work/visible.txt"; then
-    echo "--- expected"
-    cat "$work/visible.txt"
-    echo "--- pasted"
-    cat "$work/pasted.txt"
-    fail "the pasted text is not the source"
-fi
-[ "$fonts" -eq 2 ] || fail "$fonts green font elements, not 2"
-[ "$green" -eq "$comment_chars" ] || fail "$green characters in green, not the comments' $comment_chars"
+for name in "${browsers[@]}"; do
+    start_browser "$name"
+    poll 600 find_page || fail "$name did not open the page: $(tail -n 20 "$work/browser.log")"
+    poll 100 page_has_focus || fail "$name did not take the focus"
+    xdotool mousemove --window "$page_window" 300 250 click 1
+    xdotool key --clearmodifiers ctrl+v
+    poll 300 pasted || fail "$name's page reports no paste (title '$title')"
 
-kill "$browser_pid" 2>/dev/null
-wait "$browser_pid" 2>/dev/null
-disown_pid "$browser_pid"
+    # "pasted FONTS GREEN SPREAD ASCII CJK RIGHT WIDTH GROUND WRAPPED TEXT" (and
+    # the browser's name after it in Firefox's title)
+    read -r _ fonts green spread ascii cjk right width ground wrapped text rest <<<"$title"
+    echo "$name: spread ${spread} px, ASCII ${ascii} and Japanese ${cjk} columns for 10 characters," \
+        "widest line's right edge ${right} px in ${width} px, longest text on ${wrapped} lines"
+    if [ "$text" != same ]; then
+        rest=${rest%% *}
+        fail "the text pasted into $name is not the source; from the first difference: '$(printf '%b' "${rest//%/\\x}")'"
+    fi
+    [ "$spread" != -1.00 ] || fail "$name: the three lined-up comments are not found"
+    within "$spread" 0 0.5 || fail "$name: the lined-up comments start ${spread} px apart"
+    within "$ascii" 10 0.05 || fail "$name: ten ASCII characters take ${ascii} columns, not 10"
+    within "$cjk" 20 0.05 || fail "$name: ten Japanese characters take ${cjk} columns, not 20"
+    awk -v r="$right" -v w="$width" 'BEGIN { exit !(r <= w + 0.5) }' ||
+        fail "$name: a line reaches ${right} px in an editor ${width} px wide"
+    [ "$wrapped" -ge 2 ] || fail "$name: the long line did not wrap"
+    [ "$fonts" -eq 5 ] || fail "$name: $fonts green font elements, not 5"
+    [ "$green" -eq "$comment_chars" ] || fail "$name: $green characters in green, not the comments' $comment_chars"
+    [ "$ground" = 255,255,255 ] || fail "$name: the green comments stand on $ground, not on the block's white"
+
+    kill "$browser_pid" 2>/dev/null
+    wait "$browser_pid" 2>/dev/null
+    disown_pid "$browser_pid"
+done
 
 close_program
 
-echo "PASS: Chromium pasted the HTML: comments green, text as the source"
+echo "PASS: ${browsers[*]} pasted the code block: comments lined up and green on white, Japanese two columns, long lines wrapped, text as the source"
 exit 0
