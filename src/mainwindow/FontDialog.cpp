@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/Keys.h"
+
 namespace vintrel {
 
 namespace {
@@ -156,12 +158,28 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent)
         else
             reject();
     });
+    // Enter that the chooser's name, style and size boxes, its check boxes or
+    // the colour box leave alone reaches the chooser, which has no default
+    // button of its own and would swallow it: it confirms the whole dialog.
+    chooser_->installEventFilter(this);
     connect(colorBox_, &QComboBox::activated, this, [this] {
         colorPicked_ = true;
         ShowColorInSample();
     });
 
     chooser_->show();
+}
+
+bool TFontDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == chooser_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnter(key) && !HasShiftCtrlOrAlt(key)) {
+            okButton_->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool TFontDialog::Execute(TOutputFont& font)

@@ -40,6 +40,9 @@ public:
     QPushButton* OkButton() const { return okButton_; }
     QPushButton* CancelButton() const { return cancelButton_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Open(const TOutputFont& font);
     TOutputFont Confirmed(const TOutputFont& before) const;

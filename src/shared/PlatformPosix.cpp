@@ -61,7 +61,10 @@ TFileFacts InspectFile(const std::filesystem::path& path)
     struct stat status {};
     facts.exists = ::stat(path.c_str(), &status) == 0;
     if (facts.exists) {
-        facts.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        // A file without any write permission is read-only to root as well,
+        // whom the access check would let through.
+        facts.writable = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+                         ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
         facts.regular = S_ISREG(status.st_mode);
         facts.otherLinks = status.st_nlink > 1;
         facts.attributes = std::make_shared<const TKeptAttributes>(

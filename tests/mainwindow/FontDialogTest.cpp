@@ -2,7 +2,9 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
@@ -527,6 +529,49 @@ TEST(FontDialog, KeysInTheChoosersListsAnswerTheWholeDialog)
         EXPECT_EQ(result, confirmed);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(font.Height, confirmed ? -MulDiv(20, Dpi(), 72) : -12);
+    }
+}
+
+// As in a system font dialog, Enter in any of its boxes is OK, and what the
+// box holds counts: a size typed into the size box is the size chosen. With
+// Shift, Ctrl or Alt held it presses nothing.
+TEST(FontDialog, EnterInAnyBoxConfirmsWhatItHolds)
+{
+    TFontDialog dialog;
+    QList<QWidget*> boxes;
+    for (QLineEdit* edit : dialog.FontChooser()->findChildren<QLineEdit*>())
+        boxes.push_back(edit);
+    for (QCheckBox* check : dialog.FontChooser()->findChildren<QCheckBox*>())
+        boxes.push_back(check);
+    boxes.push_back(dialog.ColorBox());
+    ASSERT_GE(boxes.size(), 7) << "name, style, size and sample boxes, two effects, the colour";
+    for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
+        for (QWidget* box : boxes) {
+            SCOPED_TRACE(box->metaObject()->className() + (" " + box->objectName().toStdString()) + " with " +
+                         std::to_string(modifier));
+            TOutputFont font = TOutputFont::Designed();
+            bool result = false;
+            bool stayed = false;
+            test::AnswerModal([&] { result = dialog.Execute(font); },
+                              [&](QWidget*) {
+                                  auto* edit = qobject_cast<QLineEdit*>(box);
+                                  if (edit != nullptr && qobject_cast<const QIntValidator*>(edit->validator())) {
+                                      edit->setFocus();
+                                      edit->selectAll();
+                                      QTest::keyClicks(edit, QStringLiteral("16"));
+                                  } else {
+                                      test::ChooseFontSize(dialog, 16);
+                                  }
+                                  QTest::keyClick(box, Qt::Key_Return, modifier);
+                                  stayed = dialog.isVisible();
+                                  if (stayed)
+                                      dialog.reject();
+                              });
+            const bool plain = modifier == Qt::NoModifier;
+            EXPECT_EQ(result, plain);
+            EXPECT_EQ(stayed, !plain);
+            EXPECT_EQ(font.Height, plain ? -MulDiv(16, Dpi(), 72) : -12);
+        }
     }
 }
 

@@ -228,6 +228,25 @@ TEST_F(SaveAsCommand, ReplacingAFileAsksFirst)
     }
 }
 
+// Replacing a read-only file is refused after the question, for root too.
+TEST_F(SaveAsCommand, AReadOnlyFileIsNotReplaced)
+{
+    window->mmoHTML->SetText("new\r\n");
+    const QString path = Path("locked.htm");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old bytes");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ReadOther | QFileDevice::ReadUser));
+    const SaveRun run = SaveAs(path, QMessageBox::Yes);
+    ASSERT_EQ(run.boxes.size(), 2u);
+    EXPECT_EQ(run.boxes[1].text, QStringLiteral("ファイル %1 を作成できません.").arg(path));
+    EXPECT_EQ(FileBytes(path), QByteArray("old bytes"));
+    EXPECT_EQ(Area(), "new\r\n");
+}
+
 TEST_F(SaveAsCommand, AFileThatCannotBeCreatedIsReportedAndTheAreaKept)
 {
     ASSERT_TRUE(ConvertClipboard(QStringLiteral("a\r\n")).empty());

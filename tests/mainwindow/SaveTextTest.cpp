@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,21 +150,31 @@ TEST_F(SaveText, CannotCreateWhereThePathIsAFolderOrItsFolderIsMissing)
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("folder.htm")});
 }
 
+// Whoever saves: a file without any write permission is read-only for root
+// too, though the system would let root write it.
 TEST_F(SaveText, CannotCreateOverAReadOnlyFile)
 {
-    const ActingAsUser user(dir.path());
-    ASSERT_TRUE(user.Binds());
-    const QString path = PathOf(QStringLiteral("locked.htm"));
-    WriteFile(path, QByteArrayLiteral("keep"));
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
-    try {
-        SaveTextToFile(path, QByteArrayLiteral("new"));
-        ADD_FAILURE() << "replaced a read-only file";
-    } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.what(), CannotCreate(path));
+    for (const bool asUser : {false, true}) {
+        SCOPED_TRACE(asUser ? "as a user" : "as whoever runs the test");
+        std::optional<ActingAsUser> user;
+        if (asUser) {
+            user.emplace(dir.path());
+            ASSERT_TRUE(user->Binds());
+        }
+        const QString path = PathOf(QStringLiteral("locked.htm"));
+        WriteFile(path, QByteArrayLiteral("keep"));
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ReadOther | QFileDevice::ReadUser));
+        try {
+            SaveTextToFile(path, QByteArrayLiteral("new"));
+            ADD_FAILURE() << "replaced a read-only file";
+        } catch (const EFCreateError& e) {
+            EXPECT_EQ(e.what(), CannotCreate(path));
+        }
+        EXPECT_EQ(ReadAll(path), QByteArrayLiteral("keep"));
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("locked.htm")});
+        QFile::remove(path);
     }
-    EXPECT_EQ(ReadAll(path), QByteArrayLiteral("keep"));
-    EXPECT_EQ(Entries(), QStringList{QStringLiteral("locked.htm")});
 }
 
 // No new file can be made there, so a writable file is written in place; a
@@ -206,8 +217,8 @@ TEST_F(SaveText, KeepsTheReplacedFilesModeOwnerAndGroup)
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode | S_IWUSR), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-        if (!root && (mode & S_IWUSR) == 0)
-            continue;  // read-only for a user: refused, above
+        if ((mode & 0222) == 0)
+            continue;  // read-only: refused, above
         SaveTextToFile(path, QByteArrayLiteral("new"));
         EXPECT_EQ(ReadAll(path), QByteArrayLiteral("new"));
         const struct stat status = StatusOf(path);

@@ -160,9 +160,7 @@ TEST_F(PlatformTest, InspectFileTellsWhatStandsAtAPath)
     }
 }
 
-#ifdef _WIN32
-// On POSIX root may write any file; the window tests try a read-only file
-// there under another identity.
+// A file without any write permission is read-only for root too.
 TEST_F(PlatformTest, InspectFileFindsAReadOnlyFileUnwritable)
 {
     Write("old", "a");
@@ -172,7 +170,6 @@ TEST_F(PlatformTest, InspectFileFindsAReadOnlyFileUnwritable)
     EXPECT_TRUE(facts.regular);
     EXPECT_FALSE(facts.writable);
 }
-#endif
 
 TEST_F(PlatformTest, ReserveRoomLeavesSizeAndContentAlone)
 {
