@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <new>
 
+#include "shared/Messages.h"
+
 namespace vintrel {
 
 namespace {
@@ -55,7 +57,7 @@ void ShowFailure(const QString& message)
 void ShowFailure(const std::exception& error)
 {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        ShowFailure(QStringLiteral("メモリが不足しています"));
+        ShowFailure(QString::fromUtf8(msg::kOutOfMemory.data(), static_cast<qsizetype>(msg::kOutOfMemory.size())));
         return;
     }
     ShowFailure(QString::fromUtf8(error.what()));

@@ -181,7 +181,8 @@ inline char* PutRun(char* at, const char* from, std::size_t size)
 
 // The output pointer lives in a local variable so that the compiler keeps it in
 // a register (stores through char* could alias anything in memory).
-char* WriteBlock(const char* block, std::size_t count, char* at, State& carried, Layout& layout, Output& output)
+char* WriteBlock(const char* block, std::size_t count, char* at, State& carried, OptionPieces& pieces,
+                 Output& output)
 {
     State state = carried;
     const BlockClasses classes = Classes(block);
@@ -202,7 +203,7 @@ char* WriteBlock(const char* block, std::size_t count, char* at, State& carried,
         switch (block[k]) {
         case '\r':
             if (state.columnOne)
-                at = Put(at, layout.columnOneClose);
+                at = Put(at, pieces.columnOneClose);
             at = Put(at, state.comment ? kCommentLineEndPiece : kLineEndPiece);
             state.columnOne = false;
             state.comment = false;
@@ -218,17 +219,17 @@ char* WriteBlock(const char* block, std::size_t count, char* at, State& carried,
                 specials &= ~indentation;
                 done += width;
             } else if (IsLineStartByte(block[k + 1]) && !state.columnOne) {
-                at = Put(at, layout.columnOneOpen);
+                at = Put(at, pieces.columnOneOpen);
                 state.columnOne = true;
             }
             break;
         }
         case '\t':
-            layout.TabBytes();
-            at = layout.ShortTab() ? Put(at, layout.tab) : PutTab(at, layout, output);
+            pieces.TabBytes();
+            at = pieces.ShortTab() ? Put(at, pieces.tab) : PutTab(at, pieces, output);
             break;
         default:  // apostrophe
-            if (layout.CommentColor() && !state.comment) {
+            if (pieces.CommentColor() && !state.comment) {
                 at = Put(at, kGreenOpenPiece);
                 state.comment = true;
             }
@@ -254,14 +255,14 @@ BlockClasses ClassifySse2(const char* block)
 }
 #endif
 
-void Count(std::string_view chunk, State& carried, Layout& layout, std::uint64_t& total, std::uint64_t limit)
+void Count(std::string_view chunk, State& carried, OptionPieces& pieces, std::uint64_t& total, std::uint64_t limit)
 {
     if (chunk.empty())
         return;
     // Every opening is closed once, by its CR or at the end, so both are
     // counted where it opens.
-    const std::uint64_t columnOneBytes = std::uint64_t{layout.columnOneOpen.size} + layout.columnOneClose.size;
-    const std::uint64_t commentBytes = layout.CommentColor() ? kGreenOpen.size() + kFontClose.size() : 0;
+    const std::uint64_t columnOneBytes = std::uint64_t{pieces.columnOneOpen.size} + pieces.columnOneClose.size;
+    const std::uint64_t commentBytes = pieces.CommentColor() ? kGreenOpen.size() + kFontClose.size() : 0;
 
     // 64 bits hold any count: the size grows by a bounded amount per byte, tabs
     // aside, and is checked against the limit after every block with a tab.
@@ -279,7 +280,7 @@ void Count(std::string_view chunk, State& carried, Layout& layout, std::uint64_t
         const BlockClasses classes = Classes(block);
         size += classes.length - (kBlock - count);  // the padding's NULs count one each
         if (classes.tab != 0) {
-            size += static_cast<std::uint64_t>(std::popcount(classes.tab)) * layout.TabBytes();
+            size += static_cast<std::uint64_t>(std::popcount(classes.tab)) * pieces.TabBytes();
             if (size > limit)
                 ThrowOutOfCapacity();
         }
@@ -295,20 +296,20 @@ void Count(std::string_view chunk, State& carried, Layout& layout, std::uint64_t
     total = size;
 }
 
-void Write(std::string_view chunk, State& state, Layout& layout, Output& output)
+void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& output)
 {
     if (chunk.empty())
         return;
     char* at = output.Room(output.written);
     if (state.lineStart && IsLineStartByte(chunk[0]) && !state.columnOne) {
-        at = Put(at, layout.columnOneOpen);
+        at = Put(at, pieces.columnOneOpen);
         state.columnOne = true;
     }
     Blocks blocks(chunk);
     const char* block = nullptr;
     std::size_t count = 0;
     while (blocks.Next(block, count))
-        at = WriteBlock(block, count, output.Room(at), state, layout, output);
+        at = WriteBlock(block, count, output.Room(at), state, pieces, output);
     state.lineStart = chunk.back() == '\n';
     output.written = at;
 }

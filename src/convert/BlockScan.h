@@ -38,9 +38,9 @@ BlockClasses ClassifySse2(const char* block);
 
 // Adds the chunk's fragment bytes to size, carrying the state in and out;
 // EOutOfCapacity once size passes limit.
-void Count(std::string_view chunk, State& state, Layout& layout, std::uint64_t& size, std::uint64_t limit);
+void Count(std::string_view chunk, State& state, OptionPieces& pieces, std::uint64_t& size, std::uint64_t limit);
 
 // Writes the chunk's fragment into output, carrying the state in and out.
-void Write(std::string_view chunk, State& state, Layout& layout, Output& output);
+void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& output);
 
 }  // namespace vintrel::kernel

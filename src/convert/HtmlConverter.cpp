@@ -45,19 +45,19 @@ private:
 
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, std::size_t limit)
 {
-    kernel::Layout layout(options);
+    kernel::OptionPieces pieces(options);
     kernel::State state;
     if (options.SyntaxColor) {
         kernel::SyntaxState syntax;
         CountingSink sink(limit);
         auto output = std::make_unique<kernel::Output>(sink);
-        kernel::SyntaxWrite(text, state, syntax, layout, *output);
-        kernel::SyntaxClose(state, syntax, layout, *output);
+        kernel::SyntaxWrite(text, state, syntax, pieces, *output);
+        kernel::SyntaxClose(state, syntax, pieces, *output);
         output->Flush(output->written);
         return static_cast<std::size_t>(sink.size);
     }
     std::uint64_t size = 0;
-    kernel::Count(text, state, layout, size, limit);
+    kernel::Count(text, state, pieces, size, limit);
     return static_cast<std::size_t>(size);
 }
 
@@ -76,12 +76,12 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
 
 struct THtmlStream::Impl {
     Impl(const TConvertOptions& options, TFragmentSink& sink)
-        : syntaxColor(options.SyntaxColor), layout(options), output(sink)
+        : syntaxColor(options.SyntaxColor), pieces(options), output(sink)
     {
     }
 
     bool syntaxColor;
-    kernel::Layout layout;
+    kernel::OptionPieces pieces;
     kernel::State state;
     kernel::SyntaxState syntax;
     kernel::Output output;
@@ -97,17 +97,17 @@ THtmlStream::~THtmlStream() = default;
 void THtmlStream::Feed(std::string_view chunk)
 {
     if (impl_->syntaxColor)
-        kernel::SyntaxWrite(chunk, impl_->state, impl_->syntax, impl_->layout, impl_->output);
+        kernel::SyntaxWrite(chunk, impl_->state, impl_->syntax, impl_->pieces, impl_->output);
     else
-        kernel::Write(chunk, impl_->state, impl_->layout, impl_->output);
+        kernel::Write(chunk, impl_->state, impl_->pieces, impl_->output);
 }
 
 void THtmlStream::Finish()
 {
     if (impl_->syntaxColor)
-        kernel::SyntaxClose(impl_->state, impl_->syntax, impl_->layout, impl_->output);
+        kernel::SyntaxClose(impl_->state, impl_->syntax, impl_->pieces, impl_->output);
     else
-        kernel::Close(impl_->state, impl_->layout, impl_->output);
+        kernel::CloseOpenSpans(impl_->state, impl_->pieces, impl_->output);
     impl_->output.written = impl_->output.Flush(impl_->output.written);
 }
 

@@ -8,7 +8,8 @@
 
 namespace vintrel::kernel {
 
-Layout::Layout(const TConvertOptions& options) : commentColor_(options.CommentColor), tabSpace_(options.TabSpace)
+OptionPieces::OptionPieces(const TConvertOptions& options)
+    : commentColor_(options.CommentColor), tabSpace_(options.TabSpace)
 {
     if (options.ColBold) {
         columnOneOpen += kBoldOpen;
@@ -20,7 +21,7 @@ Layout::Layout(const TConvertOptions& options) : commentColor_(options.CommentCo
     }
 }
 
-void Layout::ParseTabSpace()
+void OptionPieces::ParseTabSpace()
 {
     const std::int32_t n = StrToInt(tabSpace_);
     tabBytes_ = n > 0 ? std::int64_t{n} * static_cast<std::int64_t>(kNbsp.size()) : 0;
@@ -53,9 +54,9 @@ char* Append(char* at, std::string_view bytes)
 
 }  // namespace
 
-char* PutTab(char* at, Layout& layout, Output& output)
+char* PutTab(char* at, OptionPieces& pieces, Output& output)
 {
-    std::uint64_t width = layout.TabBytes() / kNbsp.size();
+    std::uint64_t width = pieces.TabBytes() / kNbsp.size();
     while (width > 0) {
         const std::uint64_t n = width < kTabPiece ? width : kTabPiece;
         const std::size_t bytes = static_cast<std::size_t>(n) * kNbsp.size();
@@ -67,11 +68,11 @@ char* PutTab(char* at, Layout& layout, Output& output)
     return at;
 }
 
-void Close(State& state, const Layout& layout, Output& output)
+void CloseOpenSpans(State& state, const OptionPieces& pieces, Output& output)
 {
     char* at = output.Room(output.written);
     if (state.columnOne)
-        at = Append(at, {layout.columnOneClose.bytes, layout.columnOneClose.size});
+        at = Append(at, {pieces.columnOneClose.bytes, pieces.columnOneClose.size});
     if (state.comment)
         at = Append(at, kFontClose);
     state.columnOne = false;

@@ -79,10 +79,10 @@ struct State {
     bool comment = false;    // the comment opening is written and not yet closed
 };
 
-// What the options make of the pieces that depend on them.
-class Layout {
+// The pieces the options make: the column-1 spans, the comment colour, the tab.
+class OptionPieces {
 public:
-    explicit Layout(const TConvertOptions& options);
+    explicit OptionPieces(const TConvertOptions& options);
 
     bool CommentColor() const { return commentColor_; }
     bool FormatsColumnOne() const { return columnOneOpen.size != 0; }
@@ -160,11 +160,11 @@ inline char* Put(char* at, const Padded<Capacity>& piece)
 
 // A tab of any width, in pieces of at most 256 "&nbsp;", keeping room for the
 // block after each.
-char* PutTab(char* at, Layout& layout, Output& output);
+char* PutTab(char* at, OptionPieces& pieces, Output& output);
 
 // The fragment's end: the last line may lack its CR; close it the way a CR
 // would so that the fragment stays balanced when pasted into a page.
-void Close(State& state, const Layout& layout, Output& output);
+void CloseOpenSpans(State& state, const OptionPieces& pieces, Output& output);
 
 [[noreturn]] void ThrowOutOfCapacity();
 

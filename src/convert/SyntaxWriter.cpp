@@ -106,7 +106,7 @@ char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 // the compiler read it back from memory after every byte.
 class Writer {
 public:
-    Writer(State& state, SyntaxState& syntax, Layout& layout, Output& output)
+    Writer(State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
         : state_(state),
           syntax_(syntax),
           s_(state),
@@ -475,7 +475,7 @@ private:
     SyntaxState& syntax_;
     State s_;
     SyntaxState x_;
-    Layout& layout_;
+    OptionPieces& layout_;
     Output& output_;
     char* at_;
     const char* p_ = nullptr;
@@ -484,14 +484,14 @@ private:
 
 }  // namespace
 
-void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout, Output& output)
+void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
 {
     if (chunk.empty())
         return;
     Writer(state, syntax, layout, output).Chunk(chunk);
 }
 
-void SyntaxClose(State& state, SyntaxState& syntax, Layout& layout, Output& output)
+void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
 {
     Writer(state, syntax, layout, output).Close();
     state.lineStart = false;

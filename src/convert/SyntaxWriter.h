@@ -31,10 +31,10 @@ struct SyntaxState {
     char beforeLast = '\0';
 };
 
-void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, Layout& layout, Output& output);
+void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output);
 
 // The end of the text: a held-back word is decided, and what is open closed,
 // innermost first.
-void SyntaxClose(State& state, SyntaxState& syntax, Layout& layout, Output& output);
+void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output);
 
 }  // namespace vintrel::kernel

@@ -16,9 +16,6 @@ namespace vintrel {
 
 enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
-// clWindowText: the system's colour for window text.
-inline constexpr std::int32_t kClWindowText = static_cast<std::int32_t>(0x80000008u);
-
 // Windows character-set numbers (lfCharSet).
 inline constexpr std::int32_t kAnsiCharset = 0;
 inline constexpr std::int32_t kDefaultCharset = 1;

@@ -29,7 +29,7 @@ enum class TForm {
     Integer,  // "%d" text, read by the integer syntax
     OnOff,    // an integer, on when its low 8 bits are not all zero; written as 1 or 0
     Text,
-    Word,  // one of a few fixed texts, never read
+    WrittenOnly,  // one of a few fixed texts the stored format keeps; written, never read
 };
 
 using TValue = std::variant<std::int32_t, bool, QString>;
@@ -228,7 +228,7 @@ constexpr std::array<TStoredValue, 24> kStoredValues = {{
      .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Name; }},
     {.section = "Setting",
      .name = "FontPitch",
-     .form = TForm::Word,
+     .form = TForm::WrittenOnly,
      .savedAt = 13,
      .take = [](const TfrmMain& w) -> TValue { return PitchWord(FontOf(w).Pitch); }},
     {.section = "Setting",
@@ -346,7 +346,7 @@ TValue Read(ISettingsStore& store, const TStoredValue& value)
     case TForm::OnOff:
         return IsOn(store.ReadInteger(section, name, value.defaultNumber));
     case TForm::Text:
-    case TForm::Word:
+    case TForm::WrittenOnly:
         break;
     }
     return store.ReadString(section, name, QString::fromUtf8(value.defaultText));
@@ -364,7 +364,7 @@ void Write(ISettingsStore& store, const TStoredValue& value, const TValue& data)
         store.WriteInteger(section, name, On(data) ? 1 : 0);
         return;
     case TForm::Text:
-    case TForm::Word:
+    case TForm::WrittenOnly:
         break;
     }
     store.WriteString(section, name, Text(data));

@@ -25,12 +25,15 @@ inline constexpr bool kFirstStartSyntaxColor = false;
 inline constexpr bool kFirstStartStripHeader = false;
 inline constexpr bool kFirstStartCopyFormatted = true;
 
+// clWindowText: the TColor of the system's colour for window text.
+inline constexpr std::int32_t kClWindowText = static_cast<std::int32_t>(0x80000008u);
+
 // The output area's designed font, in the meanings the settings store keeps: a
 // LOGFONT height (negative: the character height in pixels), a Windows
-// character set (SHIFTJIS_CHARSET) and a TColor (clWindowText).
+// character set (SHIFTJIS_CHARSET) and a TColor.
 inline constexpr const char* kDesignedFontName = "ＭＳ Ｐゴシック";  // UTF-8
 inline constexpr std::int32_t kDesignedFontHeight = -12;
 inline constexpr std::int32_t kDesignedFontCharset = 128;
-inline constexpr std::int32_t kDesignedFontColor = static_cast<std::int32_t>(0x80000008u);
+inline constexpr std::int32_t kDesignedFontColor = kClWindowText;
 
 }  // namespace vintrel
