@@ -1,7 +1,7 @@
 // The rendered preview: what one render of a fragment's first part costs, by
 // its size (beyond the bound only the bound is rendered), and the clipboard
 // command on a 10 MB result with the preview off and on, the latter until the
-// view has caught up.
+// view has caught up; and HTML nested past the view's bounds.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "VbaCorpus.h"
 #include "convert/HtmlConverter.h"
@@ -56,6 +58,63 @@ BENCHMARK(BM_Render)
     ->RangeMultiplier(4)
     ->Range(32, 2048)
     ->ArgName("KB")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// What the area may hold beyond a fragment: nesting and tables past the
+// view's bounds, by shape. Each is rendered up to where it would stall.
+std::string Repeated(std::string_view piece, std::size_t bytes)
+{
+    std::string text;
+    while (text.size() < bytes)
+        text += piece;
+    return text;
+}
+
+struct Shape {
+    const char* name;
+    std::string html;
+};
+
+const std::vector<Shape>& Shapes()
+{
+    constexpr std::size_t kFull = vintrel::TPreview::kRenderedBytes;
+    static const std::vector<Shape> shapes = {
+        {"tables 20 deep", Repeated("<table><tr><td>", 20 * 15)},
+        {"tables 3000 deep", Repeated("<table><tr><td>", 3000 * 15)},
+        {"<b> 128 KB", Repeated("<b>", kFull)},
+        {"<div> 128 KB", Repeated("<div>", kFull)},
+        {"<ul><li> 128 KB", Repeated("<ul><li>", kFull)},
+        {"<h1> 128 KB", Repeated("<h1>x", kFull)},
+        {"<p><div> 128 KB", Repeated("<p><div>x", kFull)},
+        {"2000 cells", "<table>" + Repeated("<tr><td>a</td><td>b</td></tr>", 2000 * 15) + "</table>"},
+        {"64 deep, closed, 128 KB", Repeated(Repeated("<b>", 64 * 3) + "x<br>" + Repeated("</b>", 64 * 4), kFull)},
+        {"<img> 128 KB", Repeated("<img src=x>", kFull)},
+        {"one word of 128 KB", Repeated("x", kFull)},
+        {"<style> 128 KB", Repeated("<style>b{color:red}</style>x", kFull)},
+    };
+    return shapes;
+}
+
+void BM_RenderNested(benchmark::State& state)
+{
+    const Shape& shape = Shapes()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(shape.name);
+    vintrel::TPreview preview;
+    preview.resize(400, 400);
+    preview.show();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        preview.Render(shape.html);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(Seconds(Clock::now() - t0));
+    }
+}
+
+BENCHMARK(BM_RenderNested)
+    ->DenseRange(0, 11)
+    ->ArgName("shape")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

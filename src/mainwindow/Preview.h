@@ -5,6 +5,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace vintrel {
@@ -26,8 +27,10 @@ public:
     // Follows area's text and output font from now on, while shown.
     void Follow(TOutputMemo* area);
 
-    // html is UTF-8; only its first kRenderedBytes, cut at a line end, are shown,
-    // as the code block the clipboard offers rich clients.
+    // html is UTF-8; only its first kRenderedBytes, cut at a line end, are
+    // shown, and of those only what stays within the bounds above, as the code
+    // block the clipboard offers rich clients; a note says where the view stops
+    // short.
     void Render(std::string_view html);
 
     // Shows the area's current text at once, unless it already does.
@@ -48,6 +51,23 @@ private:
     QTimer follow_;
     bool current_ = false;
 };
+
+// Laying out HTML in the view takes time that grows with the square of its
+// nesting, doubles with each level of tables (and at a few thousand levels
+// runs out of stack), and grows with the square of the style sheets and of
+// the pictures; these bound each, with room to spare for a page written by
+// hand. Each bound costs the view well under 0.1 s.
+inline constexpr std::size_t kPreviewNesting = 64;
+// Tables and cells, each counted twice for every table around it.
+inline constexpr std::int64_t kPreviewTableWork = 4096;
+inline constexpr int kPreviewStyleSheets = 100;
+inline constexpr int kPreviewImages = 1000;
+
+// Where html must be cut so that it stays within those bounds: at the start
+// of the first tag past one of them, or html.size() when all of it does.
+// Errs on the side of cutting: an element is taken to stay open unless its
+// end tag or a sibling that a browser lets end it follows.
+std::size_t PreviewStallCut(std::string_view html);
 
 // Where to cut html of more than limit bytes: just after its last "<br>" or
 // line break within the limit, or else at the last whole character.

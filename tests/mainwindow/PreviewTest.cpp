@@ -260,6 +260,121 @@ TEST_F(PreviewTest, AHugeResultShowsItsFirstPartWithANote)
         << lastShown.toStdString();
 }
 
+std::string Repeated(std::string_view piece, std::size_t times)
+{
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Nesting that stalls the importer or overflows its stack, typed into the
+// area: the view shows what lies before the costly part, then says it stops.
+TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
+{
+    const QString note = QStringLiteral(
+        "（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）");
+    std::string levels;
+    for (int level = 1; level <= 3000; ++level)
+        levels += "<table><tr><td>L" + std::to_string(level) + " ";
+    const auto tables = [&](int depth) {
+        return levels.substr(0, levels.find("<table><tr><td>L" + std::to_string(depth + 1) + " "));
+    };
+    const auto filled = [](std::string_view piece) {
+        return "head " + Repeated(piece, TPreview::kRenderedBytes / piece.size() + 1);
+    };
+    struct Case {
+        const char* name;
+        std::string html;
+        QString shownStart;  // what the view must begin with, blanks and breaks as one blank
+    };
+    const Case cases[] = {
+        {"20 levels of tables", tables(20), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8 L9")},
+        {"50 levels of tables", tables(50), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8 L9")},
+        {"3000 levels of tables", tables(3000), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8 L9")},
+        {"<b> to the size cut", filled("<b>b"), QStringLiteral("head bbbb")},
+        {"<h1> to the size cut", filled("<h1>h"), QStringLiteral("head h h h")},
+        {"<ul><li> to the size cut", filled("<ul><li>u"), QStringLiteral("head u u u")},
+        {"<pre> to the size cut", filled("<pre>p"), QStringLiteral("head p p p")},
+        {"<div> to the size cut", filled("<div>d"), QStringLiteral("head d d d")},
+        {"<option> to the size cut", filled("<option>o"), QStringLiteral("head")},
+        {"cells of one table", "<table><tr>" + Repeated("<td>c</td>", 20000) + "</tr></table>",
+         QStringLiteral("c c c")},
+    };
+    ShowPreview();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->mmoHTML->SetText(c.html);
+        const QString shown = Shown();
+        Settle();
+        EXPECT_TRUE(shown.simplified().startsWith(c.shownStart)) << shown.left(60).toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\n") + note)) << shown.right(60).toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("プレビューは先頭の")));
+        // Far less than the area holds is rendered, and never the deepest level.
+        EXPECT_LT(shown.size(), 40000) << shown.size();
+        EXPECT_FALSE(shown.contains(QStringLiteral("L20 ")));
+    }
+    // Once the area holds what renders at once, the view shows it all again.
+    window->mmoHTML->SetText(tables(5) + "end");
+    EXPECT_EQ(Shown().simplified(), QStringLiteral("L1 L2 L3 L4 L5 end"));
+}
+
+TEST(PreviewStallCut, CutsBeforeTheFirstTagPastABound)
+{
+    const std::string deepest = Repeated("<b>", kPreviewNesting);
+    const std::string tooDeep = deepest + "<i>x";
+    struct Case {
+        const char* name;
+        std::string html;
+        std::size_t cut;  // npos: nothing cut
+    };
+    constexpr std::size_t kAll = std::string::npos;
+    const Case cases[] = {
+        {"a converted fragment",
+         "<b>Sub</b>&nbsp;A()<br>&nbsp;&nbsp;x&nbsp;=&nbsp;1&nbsp;"
+         "<font color=\"#006600\">'&nbsp;c&lt;</font><br><b>End</b><br>\r\n",
+         kAll},
+        {"nesting up to the bound", deepest + "x", kAll},
+        {"one level past it", tooDeep, deepest.size()},
+        {"tag names in any case", Repeated("<B>", kPreviewNesting) + "<I>x", deepest.size()},
+        {"elements that end stay shallow", Repeated("<div><b>x</b></div>", 5000), kAll},
+        {"an end tag closes what opened inside", Repeated("<div><b><i>x</div>", 5000), kAll},
+        {"upper-case end tags", Repeated("<DIV><b>x</B></Div>", 5000), kAll},
+        {"an end tag without its start", Repeated("</b>", 500) + tooDeep, 500 * 4 + deepest.size()},
+        {"void elements", Repeated("<br><img src=\"a.png\"><hr><br/>", 1000), kAll},
+        {"siblings that end each other",
+         "<table>" + Repeated("<tr><td>a<td><b>b<p>c<p>d<li>e<li>f<dl><dt>g<dd><div>h", 200), kAll},
+        // The importer keeps these open, so they nest.
+        {"unclosed elements of other kinds", Repeated("<option>o", 200), 9 * kPreviewNesting},
+        {"a paragraph with an unclosed block in it", Repeated("<p><div>x", 200), 9 * (kPreviewNesting / 2)},
+        {"a list item with an unclosed element in it", Repeated("<li><b>x", 200), 8 * (kPreviewNesting / 2)},
+        {"tags inside a comment", "<!--" + tooDeep + "-->" + deepest, kAll},
+        {"tags inside a script or a style", "<script>" + tooDeep + "</SCRIPT><style>" + tooDeep + "</style>",
+         kAll},
+        {"a blank before the name", Repeated("< b>", kPreviewNesting + 1), 4 * kPreviewNesting},
+        {"an unended tag", deepest + "<i", deepest.size()},
+        {"a '<' that starts no tag", Repeated("a <= b <> c <1 < 2 ", 1000) + deepest, kAll},
+        {"nine levels of tables", Repeated("<table><tr><td>", 9), kAll},
+        {"one table of 2000 cells", "<table>" + Repeated("<tr><td>a</td><td>b</td></tr>", 1000) + "</table>",
+         kAll},
+        {"one table of 3000 cells", "<table>" + Repeated("<td>a</td>", 3000) + "</table>", 7 + 10 * 2047},
+        {"1000 pictures", Repeated("<img src=a.png>", 1000), kAll},
+        {"1001 pictures", Repeated("<IMG src=a.png>", 1001), 15 * 1000},
+        {"100 style sheets", Repeated("<style>b{}</style>", 100), kAll},
+        {"101 style sheets", Repeated("<style>b{}</style>", 101), 18 * 100},
+    };
+    for (const Case& c : cases) {
+        const std::size_t expected = c.cut == kAll ? c.html.size() : c.cut;
+        EXPECT_EQ(PreviewStallCut(c.html), expected) << c.name;
+    }
+    // Tables nested deeper: each level doubles the work, so few levels fit.
+    const std::size_t levels = Repeated("<table><tr><td>", 20).size();
+    const std::size_t cut = PreviewStallCut(Repeated("<table><tr><td>", 20));
+    EXPECT_LT(cut, levels);
+    EXPECT_GE(cut, Repeated("<table><tr><td>", 9).size());
+}
+
 TEST(PreviewCut, CutsAfterTheLastLineEndWithinTheLimit)
 {
     struct Case {
