@@ -17,6 +17,7 @@
 #endif
 
 #include "convert/TextDecoding.h"
+#include "mainwindow/ClipboardWrite.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
@@ -221,7 +222,9 @@ void TQtConversionHost::SelectAllResultAndCopy()
 
 void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 {
-    QApplication::clipboard()->setText(QString::fromUtf8(View(utf8)));
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromUtf8(View(utf8)));
+    PutOnClipboard(mime);
 }
 
 void TQtConversionHost::SetOutputText(std::string utf8)

@@ -12,6 +12,7 @@
 #include "shared/Errors.h"
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
+#include "mainwindow/ClipboardWrite.h"
 #include "shared/Messages.h"
 
 namespace vintrel {
@@ -174,7 +175,7 @@ void TOutputMemo::SelectAllAndCopy(bool alsoHtml)
     mime->setText(text);
     if (alsoHtml)
         mime->setHtml(text);
-    QApplication::clipboard()->setMimeData(mime);
+    PutOnClipboard(mime);
 }
 
 QMimeData* TOutputMemo::createMimeDataFromSelection() const
