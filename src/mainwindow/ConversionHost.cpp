@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "mainwindow/ClipboardWrite.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/TextDecoding.h"
 #include "mainwindow/Unit1.h"
@@ -194,7 +195,9 @@ void TQtConversionHost::SelectAllAndCopyTextAndHtml()
 
 void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 {
-    QApplication::clipboard()->setText(QString::fromUtf8(View(utf8)));
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromUtf8(View(utf8)));
+    PutOnClipboard(mime);
 }
 
 void TQtConversionHost::SetOutputText(std::string utf8)

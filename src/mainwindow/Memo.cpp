@@ -9,10 +9,11 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "convert/HtmlBlock.h"
-#include "shared/Errors.h"
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
+#include "convert/HtmlBlock.h"
+#include "mainwindow/ClipboardWrite.h"
+#include "shared/Errors.h"
 #include "shared/Messages.h"
 
 namespace vintrel {
@@ -179,7 +180,7 @@ void TOutputMemo::SelectAllAndCopy(bool alsoHtml)
             fragment.remove_suffix(2);
         mime->setHtml(QString::fromStdString(HtmlBlock(fragment)));
     }
-    QApplication::clipboard()->setMimeData(mime);
+    PutOnClipboard(mime);
 }
 
 QMimeData* TOutputMemo::createMimeDataFromSelection() const

@@ -10,8 +10,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
+#include <thread>
+
+#include <xcb/xcb.h>
 
 #include "GuiTestSupport.h"
 #include "mainwindow/Memo.h"
@@ -20,16 +25,53 @@
 namespace vintrel {
 namespace {
 
+// The window that holds the X clipboard now, asked of the server directly:
+// Qt hears of a new owner only once it handles its events.
+xcb_window_t ClipboardOwnerWindow()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return XCB_NONE;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char kName[] = "CLIPBOARD";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr)
+        return XCB_NONE;
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    std::free(atom);
+    if (owner == nullptr)
+        return XCB_NONE;
+    const xcb_window_t window = owner->owner;
+    std::free(owner);
+    return window;
+}
+
+// How an owner's taking over reaches the window before a test goes on.
+enum class THeard {
+    ByTheWindow,      // the window has handled the change
+    ByTheServerOnly,  // the window's events wait, as they do while a command runs
+};
+
 // xclip holding bytes as the one flavour target, for as long as it lives.
 class TOwner {
 public:
-    TOwner(const QString& folder, const char* target, const QByteArray& bytes)
+    TOwner(const QString& folder, const char* target, const QByteArray& bytes, THeard heard = THeard::ByTheWindow)
     {
         const QString path = folder + QStringLiteral("/owned");
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             ADD_FAILURE() << "cannot write " << path.toStdString();
         file.close();
+        if (heard == THeard::ByTheServerOnly) {
+            Start(path, target);
+            const xcb_window_t before = ClipboardOwnerWindow();
+            for (int tries = 0; tries < 500 && ClipboardOwnerWindow() == before; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            EXPECT_NE(ClipboardOwnerWindow(), before) << "xclip did not take the clipboard";
+            return;
+        }
         // Taking the clipboard over ends the window's ownership a moment before
         // Qt hears of the new owner; until then it still serves the flavours
         // of the owner before, and would fetch this one's bytes as those.
@@ -39,11 +81,7 @@ public:
                                                                    if (!QApplication::clipboard()->ownsClipboard())
                                                                        changed = true;
                                                                });
-        // In the foreground (-quiet), so that the process is the owner itself.
-        process_.start(QStringLiteral("xclip"),
-                       {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                        QStringLiteral("-target"), QString::fromLatin1(target), QStringLiteral("-in"), path});
-        EXPECT_TRUE(process_.waitForStarted());
+        Start(path, target);
         EXPECT_TRUE(test::RunUntil([&changed] { return changed; })) << "xclip did not take the clipboard";
         QObject::disconnect(watch);
     }
@@ -64,6 +102,15 @@ public:
     void Stop() { ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP); }
 
 private:
+    void Start(const QString& path, const char* target)
+    {
+        // In the foreground (-quiet), so that the process is the owner itself.
+        process_.start(QStringLiteral("xclip"),
+                       {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                        QStringLiteral("-target"), QString::fromLatin1(target), QStringLiteral("-in"), path});
+        EXPECT_TRUE(process_.waitForStarted());
+    }
+
     QProcess process_;
 };
 
@@ -136,6 +183,23 @@ TEST_F(ClipboardOwnerTest, AnOwnerThatStopsAnsweringLeavesAreaAndClipboardAsThey
         EXPECT_EQ(Area(), "kept\r\n");
         EXPECT_FALSE(QApplication::clipboard()->ownsClipboard());
     }
+}
+
+// Another program copies while the window is busy, so that its claim on the
+// clipboard is newer than the last event the window has handled (XWayland's
+// bridge does the same when the window gets the focus back from a dialog).
+// The result must still end up on the clipboard: after a conversion the area
+// and the clipboard agree.
+TEST_F(ClipboardOwnerTest, AClipboardTakenWhileTheWindowIsBusyStillTakesTheResult)
+{
+    // The text converted comes from another program, so that the window hears
+    // of the next owner only through its events. Those still wait when the
+    // command runs, as they would had the copy come in the middle of it.
+    TOwner before(dir.path(), "UTF8_STRING", "first\r\n");
+    TOwner owner(dir.path(), "UTF8_STRING", "Sub A()\r\n", THeard::ByTheServerOnly);
+    EXPECT_TRUE(ConvertClipboard().empty());
+    EXPECT_EQ(Area(), "Sub&nbsp;A()<br>\r\n\r\n");
+    EXPECT_EQ(Clipboard().toStdString(), Area());
 }
 
 }  // namespace

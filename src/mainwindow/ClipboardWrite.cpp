@@ -1,0 +1,59 @@
+#include "mainwindow/ClipboardWrite.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QScreen>
+
+#include <string>
+
+#ifdef VINTREL_HAVE_XCB
+#include <qpa/qplatformnativeinterface.h>
+#include <xcb/xcb.h>
+#endif
+
+#include "shared/Errors.h"
+#include "shared/Messages.h"
+
+namespace vintrel {
+namespace {
+
+// On X11 Qt claims the clipboard with the time of the last event it has
+// handled, the key press that started a command, say. A program that took the
+// clipboard after that moment (while a long conversion kept events waiting, or
+// the bridge of XWayland on a paste in a dialog) holds it from a later time,
+// and the X server refuses the older claim without a word. The server's time
+// now makes the claim the newest, as the last writer wins on any clipboard.
+void CatchUpWithServerTime()
+{
+#ifdef VINTREL_HAVE_XCB
+    if (QGuiApplication::platformName() != u"xcb")
+        return;
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (native == nullptr || screen == nullptr)
+        return;
+    // Handed out under a general type; void (*)() carries it over unchanged.
+    const auto setTime = reinterpret_cast<void (*)(QScreen*, xcb_timestamp_t)>(
+        reinterpret_cast<void (*)()>(native->nativeResourceFunctionForScreen(QByteArrayLiteral("setapptime"))));
+    const auto now = static_cast<xcb_timestamp_t>(
+        reinterpret_cast<quintptr>(native->nativeResourceForScreen(QByteArrayLiteral("gettimestamp"), screen)));
+    if (setTime != nullptr && now != XCB_CURRENT_TIME)
+        setTime(screen, now);
+#endif
+}
+
+}  // namespace
+
+void PutOnClipboard(QMimeData* data)
+{
+    CatchUpWithServerTime();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(data);
+    // Qt keeps the data whether or not the system took it; only a clipboard
+    // that hands the same data back holds it.
+    if (clipboard->mimeData() != data)
+        throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+}
+
+}  // namespace vintrel
