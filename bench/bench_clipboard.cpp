@@ -1,6 +1,7 @@
 // The clipboard command on the real window (offscreen), against the toolkit's own
 // floor: a bare setPlainText of the same fragment into a plain editor.
-// x_floor is the command's time over the floor's.
+// x_floor is the command's time over the floor's. Then the code block the
+// command offers as HTML, on its own: x_fragment is its size over the fragment's.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
@@ -74,5 +76,24 @@ BENCHMARK(BM_ClipboardCommand)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Arg: corpus size in MB.
+void BM_HtmlBlock(benchmark::State& state)
+{
+    const std::string fragment = vintrel::ConvertSourceToHtml(
+        vintrel::bench::VbaCorpus(static_cast<std::size_t>(state.range(0))), vintrel::TConvertOptions());
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string block = vintrel::HtmlBlock(fragment);
+        size = block.size();
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fragment.size()));
+    state.counters["fragment_MB"] = static_cast<double>(fragment.size()) / (1 << 20);
+    state.counters["block_MB"] = static_cast<double>(size) / (1 << 20);
+    state.counters["x_fragment"] = static_cast<double>(size) / static_cast<double>(fragment.size());
+}
+
+BENCHMARK(BM_HtmlBlock)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond);
 
 }  // namespace
