@@ -1,12 +1,14 @@
 // The clipboard command on the real window (offscreen), against the toolkit's own
 // floor: a bare setPlainText of the same fragment into a plain editor.
-// x_floor is the command's time over the floor's. Then the code block the
+// x_floor is the command's time over the floor's; html_ms is how long a rich
+// paste then waits for the HTML, which is built on request. Then the code block the
 // command offers as HTML, on its own: x_fragment is its size over the fragment's.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <chrono>
@@ -62,6 +64,12 @@ void BM_ClipboardCommand(benchmark::State& state)
     }
     if (QApplication::clipboard()->text() != fragment)
         state.SkipWithError("the clipboard does not hold the fragment");
+    // What a rich paste then waits for: the block, built on its request.
+    const auto asked = Clock::now();
+    const QByteArray html = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/html"));
+    state.counters["html_ms"] = Seconds(Clock::now() - asked) * 1000;
+    if (!html.startsWith("<div"))
+        state.SkipWithError("the clipboard's HTML is no code block");
 
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
     state.counters["out_MB"] = static_cast<double>(fragment.size()) / (1 << 20);

@@ -77,15 +77,19 @@ protected:
             std::string_view fragment = areaText_;
             if (fragment.ends_with("\r\n"))
                 fragment.remove_suffix(2);
-            html_ = QString::fromStdString(HtmlBlock(fragment));
+            const std::string block = HtmlBlock(fragment);
+            html_ = QByteArray(block.data(), static_cast<qsizetype>(block.size()));
         }
+        // The system's clipboard asks for bytes, which go out as they are.
+        if (type.id() == QMetaType::QString)
+            return QString::fromUtf8(html_);
         return html_;
     }
 
 private:
     static inline const QString kHtml = QStringLiteral("text/html");
     std::string areaText_;
-    mutable QString html_;
+    mutable QByteArray html_;  // UTF-8
 };
 
 }  // namespace
