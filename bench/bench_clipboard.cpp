@@ -1,16 +1,20 @@
 // The clipboard command on the real window (offscreen), against the toolkit's own
 // floor: a bare setPlainText of the same fragment into a plain editor.
-// x_floor is the command's time over the floor's.
+// x_floor is the command's time over the floor's; html_ms is how long a rich
+// paste then waits for the HTML, which is built on request. Then the code block the
+// command offers as HTML, on its own: x_fragment is its size over the fragment's.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <chrono>
 #include <memory>
 
+#include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
@@ -60,6 +64,12 @@ void BM_ClipboardCommand(benchmark::State& state)
     }
     if (QApplication::clipboard()->text() != fragment)
         state.SkipWithError("the clipboard does not hold the fragment");
+    // What a rich paste then waits for: the block, built on its request.
+    const auto asked = Clock::now();
+    const QByteArray html = QApplication::clipboard()->mimeData()->data(QStringLiteral("text/html"));
+    state.counters["html_ms"] = Seconds(Clock::now() - asked) * 1000;
+    if (!html.startsWith("<div"))
+        state.SkipWithError("the clipboard's HTML is no code block");
 
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
     state.counters["out_MB"] = static_cast<double>(fragment.size()) / (1 << 20);
@@ -74,5 +84,24 @@ BENCHMARK(BM_ClipboardCommand)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Arg: corpus size in MB.
+void BM_HtmlBlock(benchmark::State& state)
+{
+    const std::string fragment = vintrel::ConvertSourceToHtml(
+        vintrel::bench::VbaCorpus(static_cast<std::size_t>(state.range(0))), vintrel::TConvertOptions());
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const std::string block = vintrel::HtmlBlock(fragment);
+        size = block.size();
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fragment.size()));
+    state.counters["fragment_MB"] = static_cast<double>(fragment.size()) / (1 << 20);
+    state.counters["block_MB"] = static_cast<double>(size) / (1 << 20);
+    state.counters["x_fragment"] = static_cast<double>(size) / static_cast<double>(fragment.size());
+}
+
+BENCHMARK(BM_HtmlBlock)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,6 +50,49 @@ bool EndsWithLineBreak(const std::string& text)
     return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
+// A result's text, and as HTML its code block, built only once a program asks
+// for it: on 10 MB that takes a twentieth of the clipboard command's time,
+// which a paste of the text alone would pay for nothing.
+class TResultMimeData final : public QMimeData {
+public:
+    explicit TResultMimeData(std::string areaText) : areaText_(std::move(areaText)) {}
+
+    QStringList formats() const override
+    {
+        QStringList all = QMimeData::formats();
+        all << kHtml;
+        return all;
+    }
+    bool hasFormat(const QString& mimeType) const override
+    {
+        return mimeType == kHtml || QMimeData::hasFormat(mimeType);
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType != kHtml)
+            return QMimeData::retrieveData(mimeType, type);
+        if (html_.isNull()) {
+            // The fragment: the area's text less the line break the area adds.
+            std::string_view fragment = areaText_;
+            if (fragment.ends_with("\r\n"))
+                fragment.remove_suffix(2);
+            const std::string block = HtmlBlock(fragment);
+            html_ = QByteArray(block.data(), static_cast<qsizetype>(block.size()));
+        }
+        // The system's clipboard asks for bytes, which go out as they are.
+        if (type.id() == QMetaType::QString)
+            return QString::fromUtf8(html_);
+        return html_;
+    }
+
+private:
+    static inline const QString kHtml = QStringLiteral("text/html");
+    std::string areaText_;
+    mutable QByteArray html_;  // UTF-8
+};
+
 }  // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
@@ -171,15 +214,10 @@ std::string TOutputMemo::LeadingBytes(std::size_t count) const
 void TOutputMemo::SelectAllAndCopy(bool alsoHtml)
 {
     selectAll();
-    const std::string bytes = TextBytes();
-    auto* mime = new QMimeData;
-    mime->setText(QString::fromStdString(bytes));
-    if (alsoHtml) {
-        std::string_view fragment = bytes;
-        if (fragment.ends_with("\r\n"))
-            fragment.remove_suffix(2);
-        mime->setHtml(QString::fromStdString(HtmlBlock(fragment)));
-    }
+    std::string bytes = TextBytes();
+    const QString text = QString::fromStdString(bytes);
+    QMimeData* mime = alsoHtml ? new TResultMimeData(std::move(bytes)) : new QMimeData;
+    mime->setText(text);
     PutOnClipboard(mime);
 }
 
