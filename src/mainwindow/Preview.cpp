@@ -107,7 +107,7 @@ void TPreview::Render(std::string_view html)
     end.insertBlock(QTextBlockFormat(), QTextCharFormat());
     QTextCharFormat note;
     note.setForeground(palette().color(QPalette::PlaceholderText));
-    end.insertText(QStringLiteral("（プレビューは先頭の %1 KB だけを表示しています）")
+    end.insertText(tr("（プレビューは先頭の %1 KB だけを表示しています）")
                        .arg(QLocale::c().toString(static_cast<qulonglong>(cut >> 10))),
                    note);
 }
