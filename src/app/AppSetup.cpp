@@ -47,7 +47,7 @@ void SetUpLanguage(QApplication& app)
         LoadJapaneseTranslations(app);
         return;
     }
-    // The default locale also picks the language-specific resources (the help text).
+    // Where Qt's dialogs format numbers and dates, they do it the English way.
     const QLocale system = QLocale::system();
     QLocale::setDefault(system.language() == QLocale::English ? system : QLocale(QLocale::English));
     auto* translator = new QTranslator(&app);

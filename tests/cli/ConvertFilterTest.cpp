@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,9 +60,9 @@ protected:
         Output output = Output::File;
         bool inputFromPipe = false;  // stdin a pipe fed while the filter runs, not a file
         long memoryKiB = 0;          // 0: no limit of our own
-        // Set: the locale variables the filter sees ("LANG=...", "LANGUAGE=..."),
-        // in place of every inherited one.
-        std::optional<std::vector<std::string>> locale{};
+        // The locale variables the filter sees ("LANG=...", "LANGUAGE=..."), in
+        // place of every inherited one: none, the C locale, unless a test says.
+        std::vector<std::string> locale{};
     };
 
     // The filter's standard streams go to files, so no pipe can fill up.
@@ -122,11 +121,10 @@ protected:
         std::vector<std::string> variables;
         for (char** v = environ; *v != nullptr; ++v) {
             const std::string_view name = std::string_view(*v).substr(0, std::string_view(*v).find('='));
-            if (!setup.locale || (name != "LANGUAGE" && name != "LANG" && !name.starts_with("LC_")))
+            if (name != "LANGUAGE" && name != "LANG" && !name.starts_with("LC_"))
                 variables.emplace_back(*v);
         }
-        if (setup.locale)
-            variables.insert(variables.end(), setup.locale->begin(), setup.locale->end());
+        variables.insert(variables.end(), setup.locale.begin(), setup.locale.end());
         std::vector<char*> envp;
         for (std::string& v : variables)
             envp.push_back(v.data());
@@ -462,8 +460,8 @@ TEST_F(ConvertFilter, SpeaksTheDesktopsLanguage)
 TEST_F(ConvertFilter, TheEnglishHelpNamesEveryOption)
 {
     Setup japanese, english;
-    japanese.locale = std::vector<std::string>{"LANG=C"};
-    english.locale = std::vector<std::string>{"LANG=en_US.UTF-8"};
+    japanese.locale = {"LANG=C"};
+    english.locale = {"LANG=en_US.UTF-8"};
     const std::string ja = Run({"--help"}, "", japanese).out;
     const std::string en = Run({"--help"}, "", english).out;
     for (std::size_t at = ja.find("--"); at != std::string::npos; at = ja.find("--", at + 2)) {
