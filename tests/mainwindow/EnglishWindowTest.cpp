@@ -139,15 +139,16 @@ TEST_F(EnglishWindow, MenusAreEnglishWithOneAccessLetterEachThatNoNeighbourShare
     QStringList barCaptions;
     for (const QAction* item : bar)
         barCaptions << item->text();
-    EXPECT_EQ(barCaptions, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Options"),
-                                        QStringLiteral("&Help")}));
+    EXPECT_EQ(barCaptions, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"),
+                                        QStringLiteral("&Options"), QStringLiteral("&Help")}));
 
     const std::pair<QMenu*, QStringList> menus[] = {
         {w.mnuFile,
          {QStringLiteral("Convert from &Clipboard"), QStringLiteral("Convert from &File..."), QString(),
           QStringLiteral("Save &As..."), QString(), QStringLiteral("E&xit")}},
-        {w.mnuShow, {QStringLiteral("&Font..."), QString(), QStringLiteral("&Wrap at Right Edge"),
-                     QStringLiteral("&Preview")}},
+        {w.mnuShow,
+         {QStringLiteral("&Font..."), QString(), QStringLiteral("&Wrap at Right Edge"),
+          QStringLiteral("&Preview")}},
         {w.mnuOptions,
          {QStringLiteral("&Colour Comments"), QStringLiteral("&Bold Column-1 Lines"),
           QStringLiteral("Colour Column-1 L&ines"), QString(), QStringLiteral("Colour by &VBA Syntax"),
@@ -237,7 +238,8 @@ TEST_F(EnglishWindow, EveryMessageIsEnglishWithItsArgumentInPlace)
     }
     const SaveRun run = SaveAs(old, QMessageBox::No);
     ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_TRUE(run.boxes[0].text.contains(QStringLiteral("old.htm already exists."))) << run.boxes[0].text.toStdString();
+    EXPECT_TRUE(run.boxes[0].text.contains(QStringLiteral("old.htm already exists.")))
+        << run.boxes[0].text.toStdString();
     EXPECT_TRUE(run.boxes[0].text.contains(QStringLiteral("Do you want to replace it?")));
     EXPECT_FALSE(HasJapanese(run.boxes[0].title + run.boxes[0].text));
 }
@@ -252,7 +254,8 @@ TEST_F(EnglishWindow, TheFileDialogsOfferEnglishFilters)
             dialogEnglish = dialogEnglish && !HasJapanese(text);
         dialog.reject();
     });
-    EXPECT_EQ(saveFilters, (QStringList{QStringLiteral("HTML files (*.htm *.html)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(saveFilters,
+              (QStringList{QStringLiteral("HTML files (*.htm *.html)"), QStringLiteral("All files (*.*)")}));
     EXPECT_TRUE(dialogEnglish);
     test::AnswerModal([&] { window->cmdConvertFile->click(); },
                       [&](QWidget* modal) {
@@ -307,10 +310,11 @@ TEST_F(EnglishWindow, TheHelpWindowShowsTheEnglishHelpInItsLayout)
             headings << line;
         EXPECT_LE(line.size(), 70) << line.toStdString();
     }
-    EXPECT_EQ(headings, (QStringList{QStringLiteral("[Overview]"), QStringLiteral("[Features]"),
-                                     QStringLiteral("[How to use]"), QStringLiteral("[Changes since Ver1.00]"),
-                                     QStringLiteral("[Operating environment]"), QStringLiteral("[User support]"),
-                                     QStringLiteral("[Copyright and disclaimer]"), QStringLiteral("[Distribution]")}));
+    EXPECT_EQ(headings,
+              (QStringList{QStringLiteral("[Overview]"), QStringLiteral("[Features]"),
+                           QStringLiteral("[How to use]"), QStringLiteral("[Changes since Ver1.00]"),
+                           QStringLiteral("[Operating environment]"), QStringLiteral("[User support]"),
+                           QStringLiteral("[Copyright and disclaimer]"), QStringLiteral("[Distribution]")}));
     EXPECT_EQ(lines[3], headings[0]);
 }
 

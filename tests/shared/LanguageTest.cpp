@@ -10,6 +10,19 @@
 namespace vintrel {
 namespace {
 
+// Set, or removed when value is null.
+void SetVariable(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value != nullptr ? value : "");
+#else
+    if (value != nullptr)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
 TEST(Language, TheFirstJapaneseOrEnglishTagDecidesAndEveryOtherDesktopGetsEnglish)
 {
     struct Case {
@@ -60,12 +73,8 @@ TEST(Language, TheEnvironmentIsReadAsQtReadsIt)
     const char* const names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
     for (const Case& c : cases) {
         const char* const values[] = {c.language, c.all, c.messages, c.lang};
-        for (std::size_t k = 0; k < std::size(names); ++k) {
-            if (values[k] != nullptr)
-                setenv(names[k], values[k], 1);
-            else
-                unsetenv(names[k]);
-        }
+        for (std::size_t k = 0; k < std::size(names); ++k)
+            SetVariable(names[k], values[k]);
         SCOPED_TRACE(c.wanted.front());
         EXPECT_EQ(UiLanguagesFromEnvironment(), c.wanted);
     }
