@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-ipafont-gothic | fonts-noto-cjk, fonts-liberation2, libqt6svg6, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "source code to HTML converter with a Japanese interface")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "source code to HTML converter in Japanese and English")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vintrel turns program source, mainly VBA or Visual Basic code copied from an
 editor, into an HTML fragment ready to paste into a web page or an HTML
 editor: every line ends in a line break tag, blanks and tabs keep the
@@ -30,6 +30,7 @@ indentation, comments can be dark green and lines that start in column 1
 bold and dark blue. Copy code, press one button, paste.
 .
 The package holds the window program and vintrel-convert, the same
-conversion as a filter for scripts.")
+conversion as a filter for scripts. Both speak Japanese on a Japanese desktop
+and English on any other.")
 
 include(CPack)

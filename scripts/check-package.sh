@@ -37,12 +37,19 @@ grep -q "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" |
 desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
 
-# The man pages render without a warning from the formatter.
+# The man pages, in English and in Japanese, render without a warning from the
+# formatter; man -L ja finds the Japanese ones.
 for page in vintrel vintrel-convert; do
-    file="$usr/share/man/man1/$page.1.gz"
-    warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null) || fail "man -l $page"
-    [ -z "$warnings" ] || fail "man -l $page: $warnings"
-    MANWIDTH=80 man -l "$file" 2>/dev/null | grep -q "^NAME" || fail "man -l $page shows no NAME"
+    for lang in "" ja; do
+        file="$usr/share/man/${lang:+$lang/}man1/$page.1.gz"
+        heading=NAME
+        [ -n "$lang" ] && heading=名前
+        warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null) || fail "man -l $file"
+        [ -z "$warnings" ] || fail "man -l $file: $warnings"
+        MANWIDTH=80 LC_ALL=C.UTF-8 man -l "$file" 2>/dev/null | grep -q "^$heading" || fail "man -l $file shows no $heading"
+    done
+    MANPATH="$usr/share/man" MANWIDTH=80 LC_ALL=C.UTF-8 man -L ja "$page" 2>/dev/null | grep -q "^名前" ||
+        fail "man -L ja $page does not find the Japanese page"
 done
 
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian"

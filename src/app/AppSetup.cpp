@@ -4,11 +4,14 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <string>
+#include <vector>
 
 #include "app/DeferredStyleIcons.h"
 #include "app/DesignedFonts.h"
 #include "app/FailurePath.h"
 #include "app/WindowIcon.h"
+#include "shared/Language.h"
 #include "shared/ProgramNames.h"
 
 namespace vintrel {
@@ -27,6 +30,33 @@ void LoadJapaneseTranslations(QApplication& app)
     }
 }
 
+// The one place the program's language is chosen and its translators loaded.
+// Japanese is the source language of every text, so it needs no translation
+// of the program's own; English takes the embedded one, and Qt's own dialogs
+// then speak Qt's English, which is their source language.
+void SetUpLanguage(QApplication& app)
+{
+    const QStringList tags = QLocale::system().uiLanguages();
+    std::vector<std::string> languages;
+    for (const QString& tag : tags)
+        languages.push_back(tag.toStdString());
+    const TLanguage language = LanguageFor(languages);
+    SetProgramLanguage(language);
+    if (language == TLanguage::Japanese) {
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        LoadJapaneseTranslations(app);
+        return;
+    }
+    // Where Qt's dialogs format numbers and dates, they do it the English way.
+    const QLocale system = QLocale::system();
+    QLocale::setDefault(system.language() == QLocale::English ? system : QLocale(QLocale::English));
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":/vintrel/i18n/vintrel_en.qm")))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 }  // namespace
 
 void SetUpApplication(QApplication& app)
@@ -38,8 +68,7 @@ void SetUpApplication(QApplication& app)
     QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kApplicationVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    LoadJapaneseTranslations(app);
+    SetUpLanguage(app);
     SubstituteMissingDesignedFaces();
     ShowMessageBoxTextsPlain(app);
     QApplication::setWindowIcon(WindowIcon());

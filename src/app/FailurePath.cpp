@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <new>
+#include <string_view>
 
 #include "shared/Messages.h"
 
@@ -57,7 +58,8 @@ void ShowFailure(const QString& message)
 void ShowFailure(const std::exception& error)
 {
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        ShowFailure(QString::fromUtf8(msg::kOutOfMemory.data(), static_cast<qsizetype>(msg::kOutOfMemory.size())));
+        const std::string_view text = msg::kOutOfMemory;
+        ShowFailure(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         return;
     }
     ShowFailure(QString::fromUtf8(error.what()));

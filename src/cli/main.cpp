@@ -18,6 +18,7 @@
 #include "convert/Utf8.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
+#include "shared/Language.h"
 #include "shared/Messages.h"
 #include "shared/Platform.h"
 #include "shared/Version.h"
@@ -30,7 +31,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-constexpr std::string_view kUsage =
+constexpr vintrel::msg::TText kUsage{
     "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header]\n"
     "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n"
     "\n"
@@ -56,7 +57,36 @@ constexpr std::string_view kUsage =
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
-    "終了コード: 0 成功、1 読み込みまたは変換の失敗、2 使い方の誤り\n";
+    "終了コード: 0 成功、1 読み込みまたは変換の失敗、2 使い方の誤り\n",
+    "Usage: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header]\n"
+    "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n"
+    "\n"
+    "Converts the bytes of FILE (standard input when FILE is missing or \"-\") into an HTML\n"
+    "fragment and writes it to standard output. Line breaks, LF alone or CR alone too, are\n"
+    "made CR LF first, as the window program does.\n"
+    "\n"
+    "  --no-comment-color  do not colour comments (from ' to the end of the line)\n"
+    "  --col-bold          make lines that start in column 1 bold\n"
+    "  --col-color         colour lines that start in column 1\n"
+    "  --tab-space TEXT    how many &nbsp; stand for one tab (default 2)\n"
+    "  --vba               colour by VBA syntax (strings, Rem, continued comments, keywords)\n"
+    "  --strip-header      remove the header and attribute lines of an exported module\n"
+    "                      (reads the whole input before converting)\n"
+    "  --keep-line-breaks  convert the bytes exactly as they come, line breaks unchanged\n"
+    "                      (only CR ends a line, so lines that end in LF alone run together)\n"
+    "  --html-block        write the code block for rich editors instead of the fragment\n"
+    "                      (a <div> naming monospace faces, size and colours; the same\n"
+    "                      HTML the window program puts on the clipboard)\n"
+    "  --document          write an HTML page holding the code block; its charset is UTF-8\n"
+    "                      when the input is UTF-8, else Shift_JIS; its title is the file's\n"
+    "                      name (stdin for standard input)\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 reading or conversion failed, 2 usage error\n"};
+constexpr vintrel::msg::TText kNoTabSpaceText{"--tab-space の後に TEXT がありません", "--tab-space needs a TEXT"};
+constexpr vintrel::msg::TText kUnknownOption{"不明なオプション %s", "unknown option %s"};
+constexpr vintrel::msg::TText kOneFileOnly{"FILE は 1 つだけ指定できます", "only one FILE may be given"};
 
 struct Invocation {
     enum class Action { Convert, ShowHelp, ShowVersion, BadUsage };
@@ -148,17 +178,17 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.form = Invocation::Form::Document;
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
-                    return UsageError("--tab-space の後に TEXT がありません");
+                    return UsageError(std::string(kNoTabSpaceText));
                 invocation.options.TabSpace = args[k];
             } else if (arg == "--"sv) {
                 optionsEnded = true;
             } else {
-                return UsageError("不明なオプション " + Escaped(arg));
+                return UsageError(vintrel::msg::Format(kUnknownOption, Escaped(arg)));
             }
             continue;
         }
         if (invocation.file)
-            return UsageError("FILE は 1 つだけ指定できます");
+            return UsageError(std::string(kOneFileOnly));
         invocation.file = std::string(arg);
     }
     if (invocation.file == "-")
@@ -396,6 +426,7 @@ int Run(const Invocation& invocation)
 int main(int argc, char* argv[])
 {
     vintrel::platform::SetUpByteStreams();
+    vintrel::SetProgramLanguage(vintrel::LanguageFor(vintrel::UiLanguagesFromEnvironment()));
     try {
         return Run(ParseArguments({argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)}));
     } catch (const std::bad_alloc&) {

@@ -18,6 +18,7 @@
 
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
+#include "shared/Language.h"
 
 namespace vintrel {
 
@@ -39,7 +40,8 @@ constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::Wi
 // holds the lines themselves, so that break would show as an empty last line.
 QString LoadHelpText()
 {
-    QFile file(QStringLiteral(":/vintrel/help/HelpText.txt"));
+    QFile file(ProgramLanguage() == TLanguage::English ? QStringLiteral(":/vintrel/help/HelpText_en.txt")
+                                                       : QStringLiteral(":/vintrel/help/HelpText.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(file.readAll());

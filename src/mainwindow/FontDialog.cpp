@@ -24,10 +24,22 @@ namespace vintrel {
 namespace {
 
 constexpr TNamedColor kBasicColors[] = {
-    {"黒", 0x000000},   {"栗色", 0x000080}, {"緑", 0x008000},     {"オリーブ", 0x008080},
-    {"濃紺", 0x800000}, {"紫", 0x800080},   {"青緑", 0x808000},   {"灰色", 0x808080},
-    {"銀色", 0xC0C0C0}, {"赤", 0x0000FF},   {"ライム", 0x00FF00}, {"黄", 0x00FFFF},
-    {"青", 0xFF0000},   {"赤紫", 0xFF00FF}, {"水色", 0xFFFF00},   {"白", 0xFFFFFF},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "黒"), 0x000000},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "栗色"), 0x000080},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "緑"), 0x008000},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "オリーブ"), 0x008080},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "濃紺"), 0x800000},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "紫"), 0x800080},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "青緑"), 0x808000},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "灰色"), 0x808080},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "銀色"), 0xC0C0C0},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "赤"), 0x0000FF},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "ライム"), 0x00FF00},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "黄"), 0x00FFFF},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "青"), 0xFF0000},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "赤紫"), 0xFF00FF},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "水色"), 0xFFFF00},
+    {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "白"), 0xFFFFFF},
 };
 
 const QSize kSwatchSize(24, 12);
@@ -93,7 +105,7 @@ std::span<const TNamedColor> TFontDialog::BasicColors()
 
 TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("フォント"));
+    setWindowTitle(tr("フォント"));
 
     chooser_ = new QFontDialog(this);
     chooser_->setObjectName(QStringLiteral("FontChooser"));
@@ -106,13 +118,13 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent)
     // What it filters by is the script, which is what picks the character set.
     for (QLabel* label : chooser_->findChildren<QLabel*>()) {
         if (writingSystemBox_ != nullptr && label->buddy() == writingSystemBox_)
-            label->setText(QStringLiteral("文字セット(&R):"));
+            label->setText(tr("文字セット(&R):"));
     }
 
     colorBox_ = new QComboBox;
     colorBox_->setObjectName(QStringLiteral("cboColor"));
     colorBox_->setIconSize(kSwatchSize);
-    auto* colorLabel = new QLabel(QStringLiteral("色(&C):"));
+    auto* colorLabel = new QLabel(tr("色(&C):"));
     colorLabel->setBuddy(colorBox_);
 
     // The colour belongs with underline and strike-out, as in a classic font
@@ -141,7 +153,7 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox(this);
     okButton_ = new QPushButton(QStringLiteral("OK"));
     okButton_->setObjectName(QStringLiteral("cmdOK"));
-    cancelButton_ = new QPushButton(QStringLiteral("キャンセル"));
+    cancelButton_ = new QPushButton(tr("キャンセル"));
     cancelButton_->setObjectName(QStringLiteral("cmdCancel"));
     buttons->addButton(okButton_, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancelButton_, QDialogButtonBox::RejectRole);
@@ -264,12 +276,11 @@ void TFontDialog::FillColorBox(std::int32_t current)
     if (basic == std::end(kBasicColors)) {
         // Kept as it is unless the user picks another: a system colour follows
         // the desktop's scheme.
-        const QString name = IsSystemColor(current) ? QStringLiteral("自動") : QStringLiteral("現在の色");
+        const QString name = IsSystemColor(current) ? tr("自動") : tr("現在の色");
         colorBox_->addItem(Swatch(ColorFromTColor(current, palette()), frame), name, current);
     }
     for (const TNamedColor& entry : kBasicColors)
-        colorBox_->addItem(Swatch(ColorFromTColor(entry.color, palette()), frame), QString::fromUtf8(entry.name),
-                           entry.color);
+        colorBox_->addItem(Swatch(ColorFromTColor(entry.color, palette()), frame), tr(entry.name), entry.color);
     colorBox_->setCurrentIndex(colorBox_->findData(current));
 }
 

@@ -122,7 +122,7 @@ std::unique_ptr<TfrmMain> TfrmMain::Create()
 TfrmMain::TfrmMain()
 {
     frmMain = this;
-    setWindowTitle(QStringLiteral("Vintrel  ソースコード->HTML変換"));
+    setWindowTitle(tr("Vintrel  ソースコード->HTML変換"));
     BuildLayout();
     BuildMenu();
     conversionHost_ = std::make_unique<TQtConversionHost>(*this);
@@ -193,11 +193,11 @@ void TfrmMain::BuildLayout()
     column->addWidget(Panel1);
     setCentralWidget(client);
 
-    Label1 = new QLabel(QStringLiteral("タブ間隔"), Panel1);
+    Label1 = new QLabel(tr("タブ間隔"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(216, 8);
-    Label1->setFont(FittedFont(Label1->font(), [](const QFontMetricsF& metrics) {
-        return metrics.horizontalAdvance(QStringLiteral("タブ間隔")) <= kLabelWidth;
+    Label1->setFont(FittedFont(Label1->font(), [this](const QFontMetricsF& metrics) {
+        return metrics.horizontalAdvance(Label1->text()) <= kLabelWidth;
     }));
     Label1->adjustSize();
 
@@ -207,10 +207,10 @@ void TfrmMain::BuildLayout()
         box->setGeometry(8, top, width, 17);
         return box;
     };
-    chkCommentColor = makeCheckBox("chkCommentColor", QStringLiteral("コメントに色を付ける"), 8, 145);
+    chkCommentColor = makeCheckBox("chkCommentColor", tr("コメントに色を付ける"), 8, 145);
     chkCommentColor->setChecked(true);
-    chkColBold = makeCheckBox("chkColBold", QStringLiteral("１列目から始まる行を太字にする"), 24, 201);
-    chkColColor = makeCheckBox("chkColColor", QStringLiteral("１列目から始まる行に色を付ける"), 40, 201);
+    chkColBold = makeCheckBox("chkColBold", tr("１列目から始まる行を太字にする"), 24, 201);
+    chkColColor = makeCheckBox("chkColColor", tr("１列目から始まる行に色を付ける"), 40, 201);
 
     mmoTabSpace = new TMemo(Panel1);
     mmoTabSpace->setObjectName(QStringLiteral("mmoTabSpace"));
@@ -245,10 +245,10 @@ void TfrmMain::BuildLayout()
         button->setAutoDefault(true);
         return button;
     };
-    cmdExit = makeButton("cmdExit", QStringLiteral("Exit(&X)"), {536, 8, 65, 52});
+    cmdExit = makeButton("cmdExit", tr("Exit(&X)"), {536, 8, 65, 52});
     cmdConvertClip = makeButton("cmdConvertClip", QStringLiteral("Clip-->Convert-->Clip"), {400, 8, 129, 25});
     cmdConvertClip->setDefault(true);
-    cmdHelp = makeButton("cmdHelp", QStringLiteral("Help(&H)"), {328, 8, 65, 52});
+    cmdHelp = makeButton("cmdHelp", tr("Help(&H)"), {328, 8, 65, 52});
     // The menu bar's "ヘルプ(&H)" owns Alt+H and runs the same command; two owners
     // would make the key ambiguous and neither would fire.
     cmdHelp->setShortcut(QKeySequence());
@@ -280,46 +280,46 @@ void TfrmMain::BuildMenu()
         return separator;
     };
 
-    mnuFile = MainMenu->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFile = MainMenu->addMenu(tr("ファイル(&F)"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExeConvertClip = makeAction(mnuFile, "mnuExeConvertClip", QStringLiteral("クリップボードから変換(&C)"));
-    mnuExeConvertFile = makeAction(mnuFile, "mnuExeConvertFile", QStringLiteral("ファイルから変換(&F)..."));
+    mnuExeConvertClip = makeAction(mnuFile, "mnuExeConvertClip", tr("クリップボードから変換(&C)"));
+    mnuExeConvertFile = makeAction(mnuFile, "mnuExeConvertFile", tr("ファイルから変換(&F)..."));
     N1 = makeSeparator(mnuFile, "N1");
-    mnuSaveAs = makeAction(mnuFile, "mnuSaveAs", QStringLiteral("名前を付けて保存(&A)..."));
+    mnuSaveAs = makeAction(mnuFile, "mnuSaveAs", tr("名前を付けて保存(&A)..."));
     N2 = makeSeparator(mnuFile, "N2");
-    mnuExit = makeAction(mnuFile, "mnuExit", QStringLiteral("終了(&X)"));
+    mnuExit = makeAction(mnuFile, "mnuExit", tr("終了(&X)"));
 
-    mnuShow = MainMenu->addMenu(QStringLiteral("表示(&V)"));
+    mnuShow = MainMenu->addMenu(tr("表示(&V)"));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
-    mnuFont = makeAction(mnuShow, "mnuFont", QStringLiteral("フォント(&F)..."));
+    mnuFont = makeAction(mnuShow, "mnuFont", tr("フォント(&F)..."));
     N7 = makeSeparator(mnuShow, "N7");
-    mnuReturnRight = makeAction(mnuShow, "mnuReturnRight", QStringLiteral("右端で折り返す(&W)"));
+    mnuReturnRight = makeAction(mnuShow, "mnuReturnRight", tr("右端で折り返す(&W)"));
     mnuReturnRight->setCheckable(true);
-    mnuPreview = makeAction(mnuShow, "mnuPreview", QStringLiteral("プレビュー(&P)"));
+    mnuPreview = makeAction(mnuShow, "mnuPreview", tr("プレビュー(&P)"));
     mnuPreview->setCheckable(true);
     mnuPreview->setChecked(kFirstStartPreview);
 
-    mnuOptions = MainMenu->addMenu(QStringLiteral("オプション(&O)"));
+    mnuOptions = MainMenu->addMenu(tr("オプション(&O)"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuCommentColor = makeAction(mnuOptions, "mnuCommentColor", QStringLiteral("コメントに色を付ける(&C)"));
-    mnuColBold = makeAction(mnuOptions, "mnuColBold", QStringLiteral("１列目から始まる行を太字にする(&B)"));
-    mnuColColor = makeAction(mnuOptions, "mnuColColor", QStringLiteral("１列目から始まる行に色を付ける(&I)"));
+    mnuCommentColor = makeAction(mnuOptions, "mnuCommentColor", tr("コメントに色を付ける(&C)"));
+    mnuColBold = makeAction(mnuOptions, "mnuColBold", tr("１列目から始まる行を太字にする(&B)"));
+    mnuColColor = makeAction(mnuOptions, "mnuColColor", tr("１列目から始まる行に色を付ける(&I)"));
     for (QAction* item : {mnuCommentColor, mnuColBold, mnuColColor})
         item->setCheckable(true);
     mnuCommentColor->setChecked(true);
     N3 = makeSeparator(mnuOptions, "N3");
-    mnuSyntaxColor = makeAction(mnuOptions, "mnuSyntaxColor", QStringLiteral("VBA の構文で色分け(&V)"));
-    mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", QStringLiteral("エクスポート ヘッダを除く(&H)"));
+    mnuSyntaxColor = makeAction(mnuOptions, "mnuSyntaxColor", tr("VBA の構文で色分け(&V)"));
+    mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", tr("エクスポート ヘッダを除く(&H)"));
     for (QAction* item : {mnuSyntaxColor, mnuStripHeader})
         item->setCheckable(true);
     mnuSyntaxColor->setChecked(kFirstStartSyntaxColor);
     mnuStripHeader->setChecked(kFirstStartStripHeader);
     N4 = makeSeparator(mnuOptions, "N4");
-    mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", QStringLiteral("書式付きでもコピー(&R)"));
+    mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", tr("書式付きでもコピー(&R)"));
     mnuCopyFormatted->setCheckable(true);
     mnuCopyFormatted->setChecked(kFirstStartCopyFormatted);
 
-    mnuHelp = MainMenu->addAction(QStringLiteral("ヘルプ(&H)"));
+    mnuHelp = MainMenu->addAction(tr("ヘルプ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 }
 
@@ -343,9 +343,8 @@ QFileDialog* TfrmMain::ReadySaveDialog()
 {
     if (SaveDialog != nullptr)
         return SaveDialog;
-    SaveDialog = MakeFileDialog(
-        "SaveDialog", {QStringLiteral("HTMLファイル (*.htm;*.html)"), QStringLiteral("すべてのファイル (*.*)")},
-        QStringLiteral("htm"));
+    SaveDialog = MakeFileDialog("SaveDialog", {tr("HTMLファイル (*.htm;*.html)"), tr("すべてのファイル (*.*)")},
+                                QStringLiteral("htm"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
     SaveDialog->setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -358,9 +357,8 @@ QFileDialog* TfrmMain::ReadyOpenDialog()
         return OpenDialog;
     // No default suffix here: Qt would append it to every dotless name, so that
     // an existing file without a dot could not be opened.
-    OpenDialog = MakeFileDialog(
-        "OpenDialog", {QStringLiteral("テキストファイル (*.txt)"), QStringLiteral("すべてのファイル (*.*)")},
-        QString());
+    OpenDialog = MakeFileDialog("OpenDialog", {tr("テキストファイル (*.txt)"), tr("すべてのファイル (*.*)")},
+                                QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     return OpenDialog;

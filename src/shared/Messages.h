@@ -5,19 +5,31 @@
 #include <string>
 #include <string_view>
 
+#include "shared/Language.h"
+
 namespace vintrel::msg {
 
-inline constexpr std::string_view kNotANumber = "'%s' は数値ではありません";
-inline constexpr std::string_view kCannotOpenFile = "ファイル %s は開けません";
-inline constexpr std::string_view kCannotCreateFile = "ファイル %s を作成できません";
-inline constexpr std::string_view kStreamWriteError = "ストリームへの書き込みエラー";
-inline constexpr std::string_view kMemoLimit = "文字列の大きさが メモ の制限を越えました";
-inline constexpr std::string_view kOutOfMemory = "メモリが不足しています";
-inline constexpr std::string_view kCannotOpenClipboard = "クリップボードを開くことができません";
-inline constexpr std::string_view kInvalidDataType = "'%s' のデータ型が不正です";
-inline constexpr std::string_view kCannotGetValue = "'%s' の取得に失敗しました";
-inline constexpr std::string_view kCannotSetValue = "'%s' の設定に失敗しました";
-inline constexpr std::string_view kCannotCreateKey = "キー %s の作成に失敗しました";
+// A text of the programs that use no toolkit, in both languages; it reads as the
+// program's language. Japanese first, as everywhere, and English right beside it.
+struct TText {
+    std::string_view japanese;
+    std::string_view english;
+
+    operator std::string_view() const { return ProgramLanguage() == TLanguage::English ? english : japanese; }
+};
+
+inline constexpr TText kNotANumber{"'%s' は数値ではありません", "'%s' is not a number"};
+inline constexpr TText kCannotOpenFile{"ファイル %s は開けません", "Cannot open file %s"};
+inline constexpr TText kCannotCreateFile{"ファイル %s を作成できません", "Cannot create file %s"};
+inline constexpr TText kStreamWriteError{"ストリームへの書き込みエラー", "Stream write error"};
+inline constexpr TText kMemoLimit{"文字列の大きさが メモ の制限を越えました",
+                                  "The text exceeds the size limit of the output area"};
+inline constexpr TText kOutOfMemory{"メモリが不足しています", "Out of memory"};
+inline constexpr TText kCannotOpenClipboard{"クリップボードを開くことができません", "Cannot open the clipboard"};
+inline constexpr TText kInvalidDataType{"'%s' のデータ型が不正です", "Invalid data type for '%s'"};
+inline constexpr TText kCannotGetValue{"'%s' の取得に失敗しました", "Failed to read '%s'"};
+inline constexpr TText kCannotSetValue{"'%s' の設定に失敗しました", "Failed to write '%s'"};
+inline constexpr TText kCannotCreateKey{"キー %s の作成に失敗しました", "Failed to create key %s"};
 
 // Replaces the first "%s" of pattern by arg, byte for byte.
 std::string Format(std::string_view pattern, std::string_view arg);

@@ -73,6 +73,9 @@ protected:
         Output output = Output::File;
         bool inputFromPipe = false;  // stdin a pipe fed while the filter runs, not a file
         long memoryKiB = 0;          // 0: no limit of our own
+        // The locale variables the filter sees ("LANG=...", "LANGUAGE=..."), in
+        // place of every inherited one: none, the C locale, unless a test says.
+        std::vector<std::string> locale{};
     };
 
     // The filter's standard streams go to files, so no pipe can fill up.
@@ -128,8 +131,19 @@ protected:
             break;
         }
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        std::vector<std::string> variables;
+        for (char** v = environ; *v != nullptr; ++v) {
+            const std::string_view name = std::string_view(*v).substr(0, std::string_view(*v).find('='));
+            if (name != "LANGUAGE" && name != "LANG" && !name.starts_with("LC_"))
+                variables.emplace_back(*v);
+        }
+        variables.insert(variables.end(), setup.locale.begin(), setup.locale.end());
+        std::vector<char*> envp;
+        for (std::string& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         for (const int end : {inPipe[0], outPipe[1]})
             if (end >= 0)
@@ -492,6 +506,93 @@ TEST_F(ConvertFilter, HelpAndVersion)
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "vintrel-convert " VINTREL_VERSION "\n");
     EXPECT_EQ(version.err, "");
+}
+
+// Every text the filter writes, in the program's own language (Japanese, also
+// under C and POSIX) and in English for any other desktop language.
+TEST_F(ConvertFilter, SpeaksTheDesktopsLanguage)
+{
+    const std::string missing = (dir_ / "missing.bas").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string japanese;  // stderr, or the start of stdout for --help
+        std::string english;
+    };
+    const Case cases[] = {
+        {{"--help"},
+         "",
+         0,
+         "使い方: vintrel-convert [--no-comment-color]",
+         "Usage: vintrel-convert [--no-comment-color]"},
+        {{"--bogus<>"},
+         "",
+         2,
+         "vintrel-convert: 不明なオプション --bogus<>\n\n使い方: ",
+         "vintrel-convert: unknown option --bogus<>\n\nUsage: "},
+        {{"--tab-space"},
+         "",
+         2,
+         "vintrel-convert: --tab-space の後に TEXT がありません\n\n",
+         "vintrel-convert: --tab-space needs a TEXT\n\n"},
+        {{"a", "b"},
+         "",
+         2,
+         "vintrel-convert: FILE は 1 つだけ指定できます\n\n",
+         "vintrel-convert: only one FILE may be given\n\n"},
+        {{missing}, "", 1, "ファイル " + missing + " は開けません\n", "Cannot open file " + missing + "\n"},
+        {{"--tab-space", "abc"}, "\tx", 1, "'abc' は数値ではありません\n", "'abc' is not a number\n"},
+    };
+    struct Locale {
+        std::vector<std::string> variables;
+        bool english;
+    };
+    const Locale locales[] = {
+        {{}, false},
+        {{"LANG=C"}, false},
+        {{"LANG=POSIX"}, false},
+        {{"LANG=C.UTF-8"}, false},
+        {{"LANG=ja_JP.UTF-8"}, false},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=ja_JP.UTF-8"}, false},
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=fr:ja"}, false},
+        {{"LANG=en_US.UTF-8"}, true},
+        {{"LANG=de_DE.UTF-8"}, true},
+        {{"LANG=ja_JP.UTF-8", "LC_ALL=fr_FR.UTF-8"}, true},
+        {{"LANG=C", "LANGUAGE=en_GB:en"}, true},
+    };
+    for (const Locale& locale : locales) {
+        std::string name;
+        for (const std::string& v : locale.variables)
+            name += v + " ";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name + c.args[0]);
+            Setup setup;
+            setup.locale = locale.variables;
+            const Result r = Run(c.args, c.input, setup);
+            EXPECT_EQ(r.status, c.status);
+            const std::string& shown = c.status == 0 ? r.out : r.err;
+            const std::string& wanted = locale.english ? c.english : c.japanese;
+            EXPECT_EQ(shown.substr(0, wanted.size()), wanted);
+        }
+    }
+}
+
+// The English help says all the Japanese one says: every option, and no
+// Japanese text left.
+TEST_F(ConvertFilter, TheEnglishHelpNamesEveryOption)
+{
+    Setup japanese, english;
+    japanese.locale = {"LANG=C"};
+    english.locale = {"LANG=en_US.UTF-8"};
+    const std::string ja = Run({"--help"}, "", japanese).out;
+    const std::string en = Run({"--help"}, "", english).out;
+    for (std::size_t at = ja.find("--"); at != std::string::npos; at = ja.find("--", at + 2)) {
+        const std::string option = ja.substr(at, ja.find_first_of(" ]\n", at) - at);
+        EXPECT_NE(en.find(option), std::string::npos) << option;
+    }
+    for (const unsigned char c : en)
+        ASSERT_LT(c, 0x80) << en;
 }
 
 TEST_F(ConvertFilter, DoubleDashEndsOptions)

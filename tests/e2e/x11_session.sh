@@ -258,14 +258,15 @@ find_window() {
     [ -n "$window" ]
 }
 
-# Sets window to the program's main window once it is shown.
+# Sets window to the program's main window once it is shown; its title is the
+# Japanese one unless main_window_title says another.
 wait_for_main_window() {
     local title
     poll 300 find_window
     [ -n "$window" ] || fail "the main window did not appear"
 
     title=$(xdotool getwindowname "$window")
-    [ "$title" = "Vintrel  ソースコード->HTML変換" ] || fail "window title is '$title'"
+    [ "$title" = "${main_window_title:-Vintrel  ソースコード->HTML変換}" ] || fail "window title is '$title'"
 }
 
 # The input focus is set directly, which works with a window manager or without.
