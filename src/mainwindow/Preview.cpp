@@ -317,7 +317,8 @@ void TPreview::Render(std::string_view html)
     QTextCharFormat note;
     note.setForeground(palette().color(QPalette::PlaceholderText));
     if (cut < sized)
-        end.insertText(tr("（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）"), note);
+        end.insertText(tr("（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）"),
+                       note);
     else
         end.insertText(tr("（プレビューは先頭の %1 KB だけを表示しています）")
                            .arg(QLocale::c().toString(static_cast<qulonglong>(cut >> 10))),
