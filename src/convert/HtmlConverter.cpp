@@ -241,7 +241,7 @@ std::size_t SyntaxFragmentSize(std::string_view text, const TConvertOptions& opt
 {
     kernel::Layout layout(options);
     kernel::State state;
-    kernel::SyntaxState syntax;
+    kernel::SyntaxState syntax(options);
     CountingSink sink(limit);
     auto output = std::make_unique<kernel::Output>(sink);
     kernel::SyntaxWrite(Active(), text, state, syntax, layout, *output);
@@ -410,7 +410,7 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
 
 struct THtmlStream::Impl {
     Impl(const TConvertOptions& options, TFragmentSink& sink)
-        : path(Active()), syntaxColor(options.SyntaxColor), layout(options), output(sink)
+        : path(Active()), syntaxColor(options.SyntaxColor), layout(options), syntax(options), output(sink)
     {
     }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/TextDecoding.h"
+
 namespace vintrel {
 
 struct TConvertOptions {
@@ -18,6 +20,9 @@ struct TConvertOptions {
     // Strings, Rem, continued comments and keywords as VBA knows them; off, the
     // converter knows no language.
     bool SyntaxColor = false;
+    // What the syntax mode takes a character's bytes for; the plain mode
+    // never asks. The window's text is always UTF-8.
+    TTextEncoding Encoding = TTextEncoding::Utf8;
 };
 
 // Larger fragments than this are refused unless the caller sets its own limit.

@@ -34,13 +34,20 @@ std::string K(const std::string& word)
     return "<font color=\"#000099\">" + word + F;
 }
 
-TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2")
+TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2",
+                    TTextEncoding encoding = TTextEncoding::Utf8)
 {
     return {.CommentColor = commentColor,
             .ColBold = colBold,
             .ColColor = colColor,
             .TabSpace = std::move(tab),
-            .SyntaxColor = true};
+            .SyntaxColor = true,
+            .Encoding = encoding};
+}
+
+TConvertOptions ShiftJisVba()
+{
+    return Vba(true, false, false, "2", TTextEncoding::ShiftJis);
 }
 
 struct Case {
@@ -131,9 +138,10 @@ const Case kCases[] = {
      "\x83\x5C"
      "End",
      "\x83\x5C"
-     "End"},
-    {"Shift-JIS character, then a blank and a keyword", "\x82\xA0 End", "\x82\xA0" + N + K("End")},
-    {"Shift-JIS trail byte that looks like a bracket", "\x83\x5B End", "\x83\x5B" + N + K("End")},
+     "End",
+     ShiftJisVba()},
+    {"Shift-JIS character, then a blank and a keyword", "\x82\xA0 End", "\x82\xA0" + N + K("End"), ShiftJisVba()},
+    {"Shift-JIS trail byte that looks like a bracket", "\x83\x5B End", "\x83\x5B" + N + K("End"), ShiftJisVba()},
     {"UTF-8 character glued to a keyword",
      "\xE6\x97\xA5"
      "End",
@@ -142,7 +150,7 @@ const Case kCases[] = {
     {"UTF-8 character, then a blank and a keyword", "\xE6\x97\xA5 End", "\xE6\x97\xA5" + N + K("End")},
     // Column 1
     {"keyword in column 1, bold and blue", "Sub A()\r\n",
-     "<b><font color=\"#000099\">" + K("Sub") + N + "A()</b></font>" + BR, Vba(true, true, true)},
+     "<b><font color=\"#000099\">Sub" + N + "A()</font></b>" + BR, Vba(true, true, true)},
     {"comment in column 1 closes inside the bold", "' c\r\n", "<b>" + G + "'" + N + "c" + F + "</b>" + BR,
      Vba(true, true, false)},
     {"continued comment line in column 1", "' a _\r\nb\r\n",
@@ -203,7 +211,8 @@ std::string VbaLikeText(std::mt19937& rng)
     static const std::vector<std::string> kPieces = {
         "Rem", "rem ", "End", "If", "x", "Remains", " ", "\t", "'", "\"", "\"\"", " _", "_", ":", ".", "[", "]",
         "\r\n", "\r", "\n", "<", "&", "\x83\x5C", "\x83\x5B", "\x82\xA0", "\xE6\x97\xA5", "1", "Me", "ParamArray",
-        "SavePicture", "SavePictures",
+        "SavePicture", "SavePictures", "#", "!", "10", "Name", "Type", "Enum", "Option", "Database", "Open",
+        "Binary", "Public", "For", "Step", "Error", "On", "\xE5\x90\x8D", "\x96\xBC",
         // Longer than a block: the runs inside comments and strings that the
         // plain mode's scan writes.
         " a<b & c\t'd' \x82\xA0 and so on, and so on, and so on, and so on, and so on, to the end "};
@@ -222,7 +231,8 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
     for (int round = 0; round < 3000; ++round) {
         const std::string text = VbaLikeText(rng);
         const int f = flags(rng);
-        const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0);
+        const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0, "2",
+                                            round % 2 == 0 ? TTextEncoding::Utf8 : TTextEncoding::ShiftJis);
         const Outcome expected = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
         const Outcome whole = testing::Whole(text, options);
         ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes))
