@@ -12,6 +12,7 @@
 
 #include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
+#include "convert/TextDecoding.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
@@ -27,7 +28,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
-    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [FILE]\n"
+    "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header] [--encoding ENC] [FILE]\n"
     "\n"
     "FILE (省略時または \"-\" のときは標準入力) のバイト列をそのまま HTML 断片に変換し、\n"
     "標準出力に書き出します。\n"
@@ -38,7 +39,9 @@ constexpr std::string_view kUsage =
     "  --tab-space TEXT    タブ 1 つを &nbsp; いくつにするか (既定値 2)\n"
     "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
-    "                      (入力を最後まで読んでから変換する)\n"
+    "  --encoding ENC      入力の文字コード utf-8 または shift_jis (--vba と --strip-header で使う)。\n"
+    "                      省略時は入力の先頭で決める: BOM があれば、または最初の 64 KiB が\n"
+    "                      UTF-8 として正しければ utf-8、そうでなければ shift_jis\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -47,10 +50,11 @@ constexpr std::string_view kUsage =
 struct Invocation {
     enum class Action { Convert, ShowHelp, ShowVersion, BadUsage };
     Action action = Action::Convert;
-    vintrel::TConvertOptions options;  // the window's first-start defaults
-    bool stripHeader = false;          // the raw conversion unless asked
-    std::optional<std::string> file;   // absent: standard input
-    std::string problem;               // what was wrong, for BadUsage
+    vintrel::TConvertOptions options;                // the window's first-start defaults
+    bool stripHeader = false;                        // the raw conversion unless asked
+    std::optional<vintrel::TTextEncoding> encoding;  // absent: told from the input's start
+    std::optional<std::string> file;                 // absent: standard input
+    std::string problem;                             // what was wrong, for BadUsage
 };
 
 // A name or argument as the user gave it, but safe on a terminal: control
@@ -88,6 +92,19 @@ std::string Escaped(std::string_view text)
     return out;
 }
 
+std::optional<vintrel::TTextEncoding> EncodingNamed(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower == "utf-8")
+        return vintrel::TTextEncoding::Utf8;
+    if (lower == "shift_jis")
+        return vintrel::TTextEncoding::ShiftJis;
+    return std::nullopt;
+}
+
 Invocation UsageError(std::string problem)
 {
     Invocation invocation;
@@ -121,6 +138,12 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.options.SyntaxColor = true;
             } else if (arg == "--strip-header"sv) {
                 invocation.stripHeader = true;
+            } else if (arg == "--encoding"sv) {
+                if (++k == args.size())
+                    return UsageError("--encoding の後に ENC がありません");
+                invocation.encoding = EncodingNamed(args[k]);
+                if (!invocation.encoding)
+                    return UsageError("--encoding には utf-8 か shift_jis を指定します: " + Escaped(args[k]));
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError("--tab-space の後に TEXT がありません");
@@ -210,13 +233,15 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Converts the input piece by piece straight to stdout. A TabSpace that is no
 // number can only fail at a tab, and the options do not change during a run,
 // so it is checked before the first byte is written: when it is a number,
 // nothing the text holds can fail the conversion; when it is none, the text is
 // held back until its end and the first tab in it ends the run with the error
-// and an empty stdout. The header's removal needs the whole text too, since
-// member attributes stand anywhere in it.
+// and an empty stdout. The header's removal streams as well: it holds only the
+// header, at the text's start.
 int Convert(const Invocation& invocation)
 {
     Input input(invocation.file);
@@ -227,25 +252,54 @@ int Convert(const Invocation& invocation)
     if (!input.Opened())
         return cannotRead();
     const bool tabsCanFail = !vintrel::TryStrToInt(invocation.options.TabSpace).has_value();
+    std::string_view piece;
+    if (!input.Next(piece))
+        return cannotRead();
+    // The syntax mode and the header's removal read characters, so they must
+    // know the encoding: the window's text is always UTF-8, the filter's is
+    // told once from its start. Neither wants the byte-order mark, which the
+    // window never sees (it decodes); the plain mode passes every byte.
+    vintrel::TConvertOptions options = invocation.options;
+    options.Encoding = invocation.encoding.value_or(
+        piece.starts_with(kByteOrderMark) || vintrel::StartsAsUtf8(piece) ? vintrel::TTextEncoding::Utf8
+                                                                          : vintrel::TTextEncoding::ShiftJis);
+    if ((options.SyntaxColor || invocation.stripHeader) && options.Encoding == vintrel::TTextEncoding::Utf8 &&
+        piece.starts_with(kByteOrderMark))
+        piece.remove_prefix(kByteOrderMark.size());
     try {
         StdoutSink sink;
-        vintrel::THtmlStream stream(invocation.options, sink);
+        vintrel::THtmlStream stream(options, sink);
+        std::optional<vintrel::TExportHeaderStripper> stripper;
+        if (invocation.stripHeader)
+            stripper.emplace(options.Encoding);
         std::string held;
-        std::string_view piece;
-        for (;;) {
+        std::string stripped;
+        const auto convert = [&](std::string_view text) {
+            if (!tabsCanFail) {
+                stream.Feed(text);
+                return;
+            }
+            if (text.find('\t') != std::string_view::npos)
+                (void)vintrel::StrToInt(options.TabSpace);  // throws the tab's error
+            held.append(text);
+        };
+        while (!piece.empty()) {
+            if (stripper) {
+                stripped.clear();
+                stripper->Feed(piece, stripped);
+                convert(stripped);
+            } else {
+                convert(piece);
+            }
             if (!input.Next(piece))
                 return cannotRead();
-            if (piece.empty())
-                break;
-            if (!tabsCanFail && !invocation.stripHeader) {
-                stream.Feed(piece);
-                continue;
-            }
-            if (tabsCanFail && piece.find('\t') != std::string_view::npos)
-                (void)vintrel::StrToInt(invocation.options.TabSpace);  // throws the tab's error
-            held.append(piece);
         }
-        stream.Feed(invocation.stripHeader ? vintrel::StripExportHeader(held) : held);
+        if (stripper) {
+            stripped.clear();
+            stripper->Finish(stripped);
+            convert(stripped);
+        }
+        stream.Feed(held);
         stream.Finish();
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());

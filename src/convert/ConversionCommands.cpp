@@ -38,8 +38,11 @@ void ConvertClipboard(IConversionHost& host)
         return;
     // Read before the area is cleared: a clipboard whose text cannot be had
     // must not cost the user what the area holds.
-    const std::string source = host.ClipboardText();
+    std::string source = host.ClipboardText();
     host.ClearOutput();
+    // An exported file copied from a text editor converts as the file does.
+    if (host.StripHeaderChecked())
+        source = StripExportHeader(source);
 
     // Anything larger than the area is refused before the fragment is built.
     const std::string fragment = ConvertSourceToHtml(source, OptionsOf(host), FragmentLimit(host));

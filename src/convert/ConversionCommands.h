@@ -42,7 +42,8 @@ public:
     virtual bool ColColorChecked() = 0;
     virtual std::string TabSpaceLine() = 0;
     virtual bool SyntaxColorChecked() = 0;
-    // Whether a file loses its export header before it enters the area.
+    // Whether a file loses its export header before it enters the area, and
+    // the clipboard's text before it is converted.
     virtual bool StripHeaderChecked() = 0;
 
     // Modal; true with the chosen file's full path when the user confirms.

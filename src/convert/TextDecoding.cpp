@@ -168,6 +168,28 @@ TTextForm DetectTextEncoding(std::string_view bytes)
     return {TTextEncoding::ShiftJis, 0};
 }
 
+bool StartsAsUtf8(std::string_view head)
+{
+    // Back from the end to the last character's first byte: a cut one is
+    // its first byte and fewer continuation bytes than that byte announces.
+    std::size_t start = head.size();
+    for (std::size_t back = 1; back <= 3 && back <= head.size(); ++back) {
+        const unsigned char c = At(head, head.size() - back);
+        if (c < 0x80)
+            break;
+        if (c >= 0xC0) {
+            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            if (back < length)
+                start = head.size() - back;
+            break;
+        }
+    }
+    for (std::size_t k = start + 1; k < head.size(); ++k)
+        if (!InRange(At(head, k), 0x80, 0xBF))
+            return false;
+    return IsValidUtf8(head.substr(0, start));
+}
+
 std::size_t FileReadBound(std::string_view head, std::size_t capacity)
 {
     const TTextForm form = DetectTextEncoding(head.substr(0, kUtf8Bom.size()));

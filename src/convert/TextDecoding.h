@@ -21,6 +21,11 @@ struct TTextForm {
 // valid Shift-JIS, else EUC-JP when it is valid EUC-JP, else Shift-JIS.
 TTextForm DetectTextEncoding(std::string_view bytes);
 
+// Whether the first bytes of a longer text are valid UTF-8, where the last
+// character may be cut by the end of what was read: how the filter, which
+// reads bytes, tells UTF-8 from Shift-JIS at the start of its input.
+bool StartsAsUtf8(std::string_view head);
+
 // How many bytes of a file, byte-order mark included, are worth reading for an
 // area of capacity bytes of UTF-8: one more than the most whose text could fit,
 // so that reading that many without meeting the text's end means it is too large.

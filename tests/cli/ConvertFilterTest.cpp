@@ -360,7 +360,7 @@ TEST_F(ConvertFilter, HelpAndVersion)
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [--vba] [--strip-header] [FILE]\n",
+                             "[--tab-space TEXT] [--vba] [--strip-header] [--encoding ENC] [FILE]\n",
                              0),
               0u);
     EXPECT_EQ(help.err, "");
