@@ -11,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "JapaneseText.h"
 #include "ReferenceConverter.h"
 #include "Streamed.h"
 #include "TestText.h"
+#include "VbaCases.h"
+#include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 
@@ -169,14 +172,67 @@ const Case kCases[] = {
      N + N + K("If") + N + "&quot;" + N + N + "&quot;" + N + G + "'" + N + N + F},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& tested)
+template <class Named>
+std::string CaseName(const ::testing::TestParamInfo<Named>& tested)
 {
     std::string name = tested.param.name;
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), CaseName<Case>);
+
+constexpr TTextEncoding kEncodings[] = {TTextEncoding::Utf8, TTextEncoding::ShiftJis};
+
+const char* NameOf(TTextEncoding encoding)
+{
+    return encoding == TTextEncoding::Utf8 ? "UTF-8" : "Shift-JIS";
+}
+
+// The text in the encoding, or nothing where its bytes are those of UTF-8.
+bool Encoded(const std::string& utf8, TTextEncoding encoding, std::string& text)
+{
+    text = encoding == TTextEncoding::Utf8 ? utf8 : testing::ToShiftJis(utf8);
+    return encoding == TTextEncoding::Utf8 || text != utf8;
+}
+
+class VbaLineTest : public ::testing::TestWithParam<testing::vba::LineCase> {};
+
+TEST_P(VbaLineTest, GivesTheFragmentInBothEncodingsAtEverySplit)
+{
+    const testing::vba::LineCase& c = GetParam();
+    for (const TTextEncoding encoding : kEncodings) {
+        std::string input;
+        if (!Encoded(c.input, encoding, input))
+            continue;
+        SCOPED_TRACE(std::string(NameOf(encoding)) + " input \"" + Visible(input) + "\"");
+        const std::string expected = encoding == TTextEncoding::Utf8 ? c.expected
+                                                                     : testing::ToShiftJis(c.expected);
+        ExpectEverywhere(input, Vba(true, c.colBold, c.colColor, "2", encoding), {false, expected});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vba, VbaLineTest, ::testing::ValuesIn(testing::vba::kLineCases),
+                         CaseName<testing::vba::LineCase>);
+
+class VbaModuleTest : public ::testing::TestWithParam<testing::vba::ModuleCase> {};
+
+TEST_P(VbaModuleTest, LosesItsHeaderAndGivesTheFragmentInBothEncodings)
+{
+    const testing::vba::ModuleCase& c = GetParam();
+    for (const TTextEncoding encoding : kEncodings) {
+        SCOPED_TRACE(NameOf(encoding));
+        std::string exported;
+        Encoded(c.exported, encoding, exported);
+        const std::string expected = encoding == TTextEncoding::Utf8 ? c.expected
+                                                                     : testing::ToShiftJis(c.expected);
+        ExpectEverywhere(StripExportHeader(exported, encoding), Vba(true, false, false, "2", encoding),
+                         {false, expected});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vba, VbaModuleTest, ::testing::ValuesIn(testing::vba::kModules),
+                         CaseName<testing::vba::ModuleCase>);
 
 TEST(SyntaxMode, TabWidthErrorAsInThePlainMode)
 {
