@@ -397,8 +397,10 @@ private:
     }
 
     // The word from p_[i] (or the one held back, continued at i == 0) up to its
-    // end or the chunk's; returns where the scan goes on.
-    std::size_t Word(std::size_t i)
+    // end or the chunk's; returns where the scan goes on. Words are most of
+    // what the mode reads: this and EndWord are kept in the byte loop, which
+    // the compiler would otherwise call out of (a tenth of the mode's time).
+    [[gnu::always_inline]] std::size_t Word(std::size_t i)
     {
         std::size_t j = i;
         bool trail = syntax_.trailNext;
@@ -536,7 +538,7 @@ private:
     }
 
     // readable: 16 bytes may be read from word.
-    void EndWord(const char* word, std::size_t size, bool readable, bool hasNext, char next)
+    [[gnu::always_inline]] void EndWord(const char* word, std::size_t size, bool readable, bool hasNext, char next)
     {
         syntax_.trailNext = false;
         const bool atStart = syntax_.wordAtStatementStart;
