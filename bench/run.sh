@@ -4,8 +4,8 @@
 # bar: on the 10 MB corpus x_memcpy at most 1.5, ref_speedup at least 3), then
 # with warm pages, which leaves the page faults out (the stream's bar, into the
 # filter's reused buffer: x_memcpy at most 3); each scan path forced in turn;
-# the syntax mode against the plain mode (x_plain about 3 with fresh pages and
-# 4 with warm ones, where the plain mode is at its fastest; at most 5).
+# the syntax mode against the plain mode (x_plain about 2.5 with fresh pages and
+# 3.5 with warm ones, where the plain mode is at its fastest; at most 4).
 # Then the window's commands, the filter as a process (bench/filter.sh), and
 # the window program's start-up against a bare Qt window (bench/startup.sh).
 # Extra arguments go to both converter runs.
