@@ -100,8 +100,8 @@ constexpr Piece kBlueOpenPiece(kBlueOpen);
 // they nest, as the comment inside them already does.
 Piece NestedClose(const Piece& columnOneClose)
 {
-    if (std::string_view(columnOneClose.bytes, columnOneClose.size) !=
-        std::string(kBoldClose) + std::string(kFontClose))
+    const std::string_view close(columnOneClose.bytes, columnOneClose.size);
+    if (close != "</b></font>"sv)
         return columnOneClose;
     Piece nested(kFontClose);
     nested += kBoldClose;
