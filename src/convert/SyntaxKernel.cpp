@@ -211,7 +211,7 @@ private:
             at_ = Put(at_, kGreenOpenPiece);
     }
 
-    // Innermost first: the comment, then the column-1 tags in their own order.
+    // Innermost first: the comment, then the column-1 tags, nested.
     void CloseLine()
     {
         if (state_.comment && layout_.CommentColor())
