@@ -59,6 +59,29 @@ TEST(TextEncoding, IsToldFromTheBytesBeforeTheFirstNul)
     }
 }
 
+// The filter's first block: its end may cut a character, which is still UTF-8.
+TEST(TextEncoding, StartOfALongerTextIsUtf8EvenWhenItsLastCharacterIsCut)
+{
+    struct Case {
+        std::string head;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"Sub A()", true},
+        {"x \xE5\x90\x8D", true},       // a whole character
+        {"x \xE5\x90", true},           // cut after its second byte
+        {"x \xE5", true},               // cut after its first
+        {"x \xF0\x9F\x98", true},       // a four-byte one, cut
+        {"x \x96\xBC", false},          // Shift-JIS
+        {"x \xE5\x41", false},          // a first byte without its continuation
+        {"\x83\x5C\xE5\x90", false},    // Shift-JIS before a cut UTF-8 character
+        {"x \xE5\x90\x8D\x8D", false},  // a continuation byte too many
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartsAsUtf8(c.head), c.utf8) << c.head;
+}
+
 TEST(TextEncoding, Utf16BecomesUtf8WithBrokenUnitsReplaced)
 {
     struct Case {
