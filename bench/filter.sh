@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The filter as a whole process on the generated corpus: its peak memory on a
 # 100 MB text from a file and from a pipe (the two outputs must be identical),
-# and its time on the 10 MB and the 100 MB text, the median of 7 runs. With
-# --baseline REV the filter of that revision is built from the same tree's
-# history in the same run and measured alternately with this one; x_baseline is
-# this one's time over it (the bar: at most 1.3 on 100 MB).
+# also with --strip-header and with --vba (both stream: the memory stays flat),
+# and its time on the 10 MB and the 100 MB text, the median of 7 runs, plain and
+# with --vba on 10 MB. With --baseline REV the filter of that revision is built
+# from the same tree's history in the same run and measured alternately with
+# this one; x_baseline is this one's time over it (the bar: at most 1.3 on 100 MB).
 #
 #   bench/filter.sh [--baseline REV]
 set -euo pipefail
@@ -34,15 +35,16 @@ fi
 "$root/build/release/bench/write_corpus" 100 >"$work/100.txt"
 
 # Peak resident memory in KiB of one run; stdout goes to a digest.
-peak() { # peak FILTER (file|pipe) TEXT
-    local digest
-    if [[ $2 == file ]]; then
-        digest=$(/usr/bin/time -f %M -o "$work/rss" "$1" "$3" | md5sum)
+peak() { # peak FILTER (file|pipe) TEXT [OPTION...]
+    local digest filter=$1 from=$2 text=$3
+    shift 3
+    if [[ $from == file ]]; then
+        digest=$(/usr/bin/time -f %M -o "$work/rss" "$filter" "$@" "$text" | md5sum)
     else
         # shellcheck disable=SC2002 # stdin must be a pipe, not the file
-        digest=$(cat "$3" | /usr/bin/time -f %M -o "$work/rss" "$1" | md5sum)
+        digest=$(cat "$text" | /usr/bin/time -f %M -o "$work/rss" "$filter" "$@" | md5sum)
     fi
-    echo "$digest" >"$work/digest-$2"
+    echo "$digest" >"$work/digest-$from"
     cat "$work/rss"
 }
 
@@ -64,19 +66,25 @@ times() { # times TEXT FILTER...
     done
 }
 
-report() { # report NAME FILTER
-    local file pipe
-    file=$(peak "$2" file "$work/100.txt")
-    pipe=$(peak "$2" pipe "$work/100.txt")
+report() { # report NAME FILTER [OPTION...]
+    local file pipe name=$1 filter=$2
+    shift 2
+    file=$(peak "$filter" file "$work/100.txt" "$@")
+    pipe=$(peak "$filter" pipe "$work/100.txt" "$@")
     if cmp -s "$work/digest-file" "$work/digest-pipe"; then same=yes; else same=NO; fi
-    echo "$1: peak RSS on 100 MB: file $((file / 1024)) MiB, pipe $((pipe / 1024)) MiB; output identical: $same"
+    echo "$name: peak RSS on 100 MB: file $((file / 1024)) MiB, pipe $((pipe / 1024)) MiB; output identical: $same"
 }
 
 report "this filter" "$filter"
+report "this filter --strip-header" "$filter" --strip-header
+report "this filter --vba" "$filter" --vba
 if [[ -z $baseline ]]; then
     for size in 10 100; do
         echo "this filter: $size MB in $(( $(times "$work/$size.txt" "$filter") / 1000 )) ms (median of 7)"
     done
+    printf '#!/bin/sh\nexec "%s" --vba "$@"\n' "$filter" >"$work/vba"
+    chmod +x "$work/vba"
+    echo "this filter --vba: 10 MB in $(( $(times "$work/10.txt" "$work/vba") / 1000 )) ms (median of 7)"
     exit 0
 fi
 report "baseline $baseline_rev" "$baseline"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmarks and prints their figures: the converter with
 # fresh pages for the result and the memcpy alike, then with warm pages, which
-# leaves the page faults out, and the syntax mode against the plain mode. These
-# are figures to watch, not bars: what a user waits for is the commands.
+# leaves the page faults out, and the syntax mode against the plain mode (x_plain
+# about 2.5 with fresh pages and 3.5 with warm ones; at most 4). These are
+# figures to watch more than bars: what a user waits for is the commands.
 # The bars: the clipboard command on 10 MB at most 1.15 times its floor (a bare
 # setPlainText of the fragment, x_floor); the filter as a whole process on
 # 100 MB at most 1.3 times the time of the filter of 384ab65, the last one with

@@ -92,9 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(bytes + 1 + tabLength, size - 1 - tabLength);
     vintrel::TConvertOptions vba = plain;
     vba.SyntaxColor = true;
-    // Every input in both modes: the syntax mode's state is richer, and the
-    // same bytes should reach it.
-    for (const bool syntax : {false, true})
-        Check(text, syntax ? vba : plain, Cuts(data, size, text.size()));
+    // Every input in both modes, the syntax mode in both encodings: its state
+    // is richer, and the same bytes should reach it.
+    const std::vector<std::size_t> cuts = Cuts(data, size, text.size());
+    Check(text, plain, cuts);
+    for (const vintrel::TSourceEncoding encoding :
+         {vintrel::TSourceEncoding::Utf8, vintrel::TSourceEncoding::ShiftJis}) {
+        vba.Encoding = encoding;
+        Check(text, vba, cuts);
+    }
     return 0;
 }

@@ -33,7 +33,7 @@ constexpr int kExitUsage = 2;
 
 constexpr vintrel::msg::TText kUsage{
     "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header]\n"
-    "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n"
+    "                       [--keep-line-breaks] [--html-block | --document] [--encoding ENC] [FILE]\n"
     "\n"
     "FILE (省略時または \"-\" のときは標準入力) のバイト列を HTML 断片に変換し、\n"
     "標準出力に書き出します。改行は、ウィンドウ版と同じく、LF だけのものも\n"
@@ -45,7 +45,7 @@ constexpr vintrel::msg::TText kUsage{
     "  --tab-space TEXT    タブ 1 つを &nbsp; いくつにするか (既定値 2)\n"
     "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
-    "                      (入力を最後まで読んでから変換する)\n"
+    "                      (ヘッダだけを読んでから除き、あとは読みながら変換する)\n"
     "  --keep-line-breaks  改行をそろえず、バイト列をそのまま変換する\n"
     "                      (CR だけが行を終えるので、LF だけの行はつながる)\n"
     "  --html-block        断片の代わりに、リッチエディタに貼り付けるコード ブロックを\n"
@@ -54,12 +54,16 @@ constexpr vintrel::msg::TText kUsage{
     "  --document          コード ブロックを収めた HTML 文書を書き出す。文字コードは\n"
     "                      入力が UTF-8 なら UTF-8、そうでなければ Shift_JIS、\n"
     "                      タイトルはファイル名 (標準入力なら stdin)\n"
+    "  --encoding ENC      入力の文字コード utf-8 または shift_jis (--vba と --strip-header と\n"
+    "                      --document で使う)。省略時は入力の先頭で決める: BOM があれば、\n"
+    "                      または最初の 64 KiB が UTF-8 として正しければ utf-8、\n"
+    "                      そうでなければ shift_jis (--document では入力の全体で決める)\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
     "終了コード: 0 成功、1 読み込みまたは変換の失敗、2 使い方の誤り\n",
     "Usage: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] [--tab-space TEXT] [--vba] [--strip-header]\n"
-    "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n"
+    "                       [--keep-line-breaks] [--html-block | --document] [--encoding ENC] [FILE]\n"
     "\n"
     "Converts the bytes of FILE (standard input when FILE is missing or \"-\") into an HTML\n"
     "fragment and writes it to standard output. Line breaks, LF alone or CR alone too, are\n"
@@ -71,7 +75,7 @@ constexpr vintrel::msg::TText kUsage{
     "  --tab-space TEXT    how many &nbsp; stand for one tab (default 2)\n"
     "  --vba               colour by VBA syntax (strings, Rem, continued comments, keywords)\n"
     "  --strip-header      remove the header and attribute lines of an exported module\n"
-    "                      (reads the whole input before converting)\n"
+    "                      (holds only the header; the rest converts as it is read)\n"
     "  --keep-line-breaks  convert the bytes exactly as they come, line breaks unchanged\n"
     "                      (only CR ends a line, so lines that end in LF alone run together)\n"
     "  --html-block        write the code block for rich editors instead of the fragment\n"
@@ -80,12 +84,19 @@ constexpr vintrel::msg::TText kUsage{
     "  --document          write an HTML page holding the code block; its charset is UTF-8\n"
     "                      when the input is UTF-8, else Shift_JIS; its title is the file's\n"
     "                      name (stdin for standard input)\n"
+    "  --encoding ENC      the input's encoding, utf-8 or shift_jis (for --vba, --strip-header\n"
+    "                      and --document); without it, told from the input's start: utf-8\n"
+    "                      after a byte-order mark or when the first 64 KiB are valid UTF-8,\n"
+    "                      else shift_jis (for --document, from the whole input)\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
     "Exit status: 0 success, 1 reading or conversion failed, 2 usage error\n"};
 constexpr vintrel::msg::TText kNoTabSpaceText{"--tab-space の後に TEXT がありません", "--tab-space needs a TEXT"};
 constexpr vintrel::msg::TText kUnknownOption{"不明なオプション %s", "unknown option %s"};
+constexpr vintrel::msg::TText kNoEncodingName{"--encoding の後に ENC がありません", "--encoding needs an ENC"};
+constexpr vintrel::msg::TText kUnknownEncoding{"--encoding には utf-8 か shift_jis を指定します: %s",
+                                               "--encoding takes utf-8 or shift_jis: %s"};
 constexpr vintrel::msg::TText kOneFileOnly{"FILE は 1 つだけ指定できます", "only one FILE may be given"};
 
 struct Invocation {
@@ -94,11 +105,12 @@ struct Invocation {
     // The bare fragment, its code block, or a page around the block.
     enum class Form { Fragment, Block, Document };
     Form form = Form::Fragment;
-    vintrel::TConvertOptions options;  // the window's first-start defaults
-    bool stripHeader = false;          // the raw conversion unless asked
-    bool keepLineBreaks = false;       // line breaks made CR LF unless asked
-    std::optional<std::string> file;   // absent: standard input
-    std::string problem;               // what was wrong, for BadUsage
+    vintrel::TConvertOptions options;                  // the window's first-start defaults
+    bool stripHeader = false;                          // the raw conversion unless asked
+    bool keepLineBreaks = false;                       // line breaks made CR LF unless asked
+    std::optional<vintrel::TSourceEncoding> encoding;  // absent: told from the input
+    std::optional<std::string> file;                   // absent: standard input
+    std::string problem;                               // what was wrong, for BadUsage
 };
 
 // A name or argument as the user gave it, but safe on a terminal: control
@@ -134,6 +146,19 @@ std::string Escaped(std::string_view text)
         }
     }
     return out;
+}
+
+std::optional<vintrel::TSourceEncoding> EncodingNamed(std::string_view name)
+{
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower == "utf-8")
+        return vintrel::TSourceEncoding::Utf8;
+    if (lower == "shift_jis")
+        return vintrel::TSourceEncoding::ShiftJis;
+    return std::nullopt;
 }
 
 Invocation UsageError(std::string problem)
@@ -176,6 +201,12 @@ Invocation ParseArguments(std::span<char* const> args)
                     invocation.form = Invocation::Form::Block;
             } else if (arg == "--document"sv) {
                 invocation.form = Invocation::Form::Document;
+            } else if (arg == "--encoding"sv) {
+                if (++k == args.size())
+                    return UsageError(std::string(kNoEncodingName));
+                invocation.encoding = EncodingNamed(args[k]);
+                if (!invocation.encoding)
+                    return UsageError(vintrel::msg::Format(kUnknownEncoding, Escaped(args[k])));
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError(std::string(kNoTabSpaceText));
@@ -265,6 +296,8 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Whether a text that comes in pieces is UTF-8 as a whole.
 class Utf8Check {
 public:
@@ -290,16 +323,16 @@ private:
     std::string cut_;  // a sequence the last piece cut short
 };
 
-constexpr std::string_view CharsetOf(bool utf8)
+vintrel::TSourceEncoding EncodingOf(bool utf8)
 {
-    return utf8 ? "UTF-8"sv : "Shift_JIS"sv;
+    return utf8 ? vintrel::TSourceEncoding::Utf8 : vintrel::TSourceEncoding::ShiftJis;
 }
 
-// The page's charset stands before the text but depends on all of it. A file
-// is read once beforehand for it, so that the run can stream; what fails to
-// open is left to the conversion's own read to report. None for standard
-// input and other streams, which cannot be read twice.
-std::optional<std::string_view> CharsetFromFile(const std::optional<std::string>& file)
+// A page names its charset before the text but for all of it, so a file is
+// read once beforehand to the first byte that is no UTF-8; what fails to open
+// is left to the conversion's own read to report. None for standard input and
+// other streams, which cannot be read twice.
+std::optional<vintrel::TSourceEncoding> EncodingOfWholeFile(const std::optional<std::string>& file)
 {
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error))
@@ -311,14 +344,18 @@ std::optional<std::string_view> CharsetFromFile(const std::optional<std::string>
     std::string_view piece;
     while (check.ValidSoFar() && input.Next(piece) && !piece.empty())
         check.Feed(piece);
-    return CharsetOf(check.Valid());
+    return EncodingOf(check.Valid());
 }
 
-// Converts the input piece by piece straight to stdout, its line breaks made
-// CR LF on the way unless they are kept. The header's removal needs the whole
-// text, since member attributes stand anywhere in it, and a page from standard
-// input holds its text until its charset is known: at the first byte that is
-// no UTF-8, or at the end.
+// Converts the input piece by piece straight to stdout: its line breaks made
+// CR LF unless they are kept, its header removed when asked (only the header,
+// at the text's start, is held for that).
+//
+// The syntax mode, the header's removal and a page's charset must know how
+// the text is encoded: --encoding says, or the input's start does (a mark, or
+// valid UTF-8 in the first block read). A page goes by the whole input, as
+// it names one charset for all of it: a file is read once beforehand, and
+// standard input is held until its first byte that is no UTF-8, or its end.
 int Convert(const Invocation& invocation)
 {
     // A TabSpace that is no number fails the conversion at the first tab. It is
@@ -330,7 +367,9 @@ int Convert(const Invocation& invocation)
     }
     using Form = Invocation::Form;
     const bool document = invocation.form == Form::Document;
-    std::optional<std::string_view> charset = document ? CharsetFromFile(invocation.file) : std::nullopt;
+    std::optional<vintrel::TSourceEncoding> encoding = invocation.encoding;
+    if (!encoding && document)
+        encoding = EncodingOfWholeFile(invocation.file);
     Input input(invocation.file);
     const auto failed = [&](std::string_view message) {
         Fail(vintrel::msg::Format(message, Escaped(invocation.file.value_or("-"))));
@@ -344,53 +383,84 @@ int Convert(const Invocation& invocation)
         if (invocation.form != Form::Fragment)
             block.emplace(sink);
         vintrel::TFragmentSink& target = block ? static_cast<vintrel::TFragmentSink&>(*block) : sink;
-        vintrel::THtmlStream stream(invocation.options, target);
-        vintrel::TLineBreakNormaliser normaliser;
-        std::string scratch;  // a piece whose line breaks had to change
-        Utf8Check check;
-        bool begun = false;
-        const auto begin = [&] {
-            if (document && !begun) {
+        vintrel::TConvertOptions options = invocation.options;
+        std::optional<vintrel::THtmlStream> stream;
+        std::optional<vintrel::TExportHeaderStripper> stripper;
+        // Once the encoding is known: the page's head, and the way out.
+        const auto start = [&](vintrel::TSourceEncoding known) {
+            options.Encoding = known;
+            if (document) {
                 const std::string title = invocation.file
                                               ? std::filesystem::path(*invocation.file).filename().string()
                                               : "stdin";
-                sink.Write(vintrel::HtmlPageHead(*charset, title));
+                sink.Write(vintrel::HtmlPageHead(
+                    known == vintrel::TSourceEncoding::Utf8 ? "UTF-8"sv : "Shift_JIS"sv, title));
             }
-            begun = true;
+            stream.emplace(options, target);
+            if (invocation.stripHeader)
+                stripper.emplace(known);
         };
-        std::string held;
-        const auto take = [&](std::string_view text) {
-            if (document && !charset) {
-                check.Feed(text);
-                if (!check.ValidSoFar())
-                    charset = CharsetOf(false);
-            }
-            if (invocation.stripHeader || (document && !charset)) {
-                held.append(text);
+        std::string stripped;
+        const auto convert = [&](std::string_view text) {
+            if (!stripper) {
+                stream->Feed(text);
                 return;
             }
-            begin();
-            if (!held.empty()) {
-                stream.Feed(held);
-                held = std::string();
-            }
-            stream.Feed(text);
+            stripped.clear();
+            stripper->Feed(text, stripped);
+            stream->Feed(stripped);
         };
+        vintrel::TLineBreakNormaliser normaliser;
+        std::string scratch;  // a piece whose line breaks had to change
+        bool first = true;
+        const auto pass = [&](std::string_view piece) {
+            // Neither the syntax mode nor the header's removal wants the
+            // byte-order mark, which the window never sees (it decodes); the
+            // plain mode passes every byte.
+            if (first && (options.SyntaxColor || invocation.stripHeader) &&
+                options.Encoding == vintrel::TSourceEncoding::Utf8 && piece.starts_with(kByteOrderMark))
+                piece.remove_prefix(kByteOrderMark.size());
+            first = false;
+            convert(invocation.keepLineBreaks ? piece : normaliser.Normalise(piece, scratch));
+        };
+        Utf8Check check;
+        std::string held;  // a page's text from standard input, until its encoding is known
         std::string_view piece;
         for (;;) {
             if (!input.Next(piece))
                 return failed(vintrel::msg::kCannotOpenFile);
+            if (!encoding) {
+                if (!document) {
+                    encoding = EncodingOf(piece.starts_with(kByteOrderMark) || vintrel::StartsAsUtf8(piece));
+                } else {
+                    check.Feed(piece);
+                    if (!check.ValidSoFar())
+                        encoding = vintrel::TSourceEncoding::ShiftJis;
+                    else if (piece.empty())
+                        encoding = EncodingOf(check.Valid());
+                }
+                if (!encoding) {
+                    held.append(piece);
+                    continue;
+                }
+                start(*encoding);
+                if (!held.empty())
+                    pass(std::exchange(held, std::string()));
+            } else if (!stream) {
+                start(*encoding);
+            }
             if (piece.empty())
                 break;
-            take(invocation.keepLineBreaks ? piece : normaliser.Normalise(piece, scratch));
+            pass(piece);
         }
         if (!invocation.keepLineBreaks)
-            take(normaliser.Finish());
-        if (document && !charset)
-            charset = CharsetOf(check.Valid());
-        begin();
-        stream.Feed(invocation.stripHeader ? vintrel::StripExportHeader(held) : held);
-        stream.Finish();
+            convert(normaliser.Finish());
+        if (stripper) {
+            stripped.clear();
+            stripper->Finish(stripped);
+            stream->Feed(stripped);
+        }
+        stream->Finish();
         if (block)
             block->Finish();
         if (document)

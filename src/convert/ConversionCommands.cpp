@@ -29,8 +29,11 @@ void ConvertClipboard(IConversionHost& host)
     // must not cost the user what the area holds. Text copied on X11 or
     // Wayland ends its lines in LF, which the converter would run together;
     // its lines break as a file's do.
-    const std::string source = NormaliseLineBreaks(host.ClipboardText());
+    std::string source = NormaliseLineBreaks(host.ClipboardText());
     host.ClearOutput();
+    // An exported file copied from a text editor converts as the file does.
+    if (host.StripHeader())
+        source = StripExportHeader(source);
 
     // Anything larger than the area is refused before the fragment is built.
     const std::string fragment = ConvertSourceToHtml(source, host.Options(), FragmentLimit(host));

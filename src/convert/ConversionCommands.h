@@ -43,7 +43,8 @@ public:
 
     // The conversion's options as the window shows them now.
     virtual TConvertOptions Options() = 0;
-    // Whether a file loses its export header before it enters the area.
+    // Whether a file loses its export header before it enters the area, and
+    // the clipboard's text before it is converted.
     virtual bool StripHeader() = 0;
 
     // Modal; true with the chosen file's full path when the user confirms.

@@ -1,29 +1,12 @@
 #include "convert/ExportHeader.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace vintrel {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// One line of the text: its bytes without the line break, and where the next
-// line starts.
-struct Line {
-    std::string_view text;
-    std::size_t next;
-};
-
-Line LineAt(std::string_view text, std::size_t at)
-{
-    std::size_t end = at;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-        ++end;
-    std::size_t next = end;
-    if (next < text.size() && text[next++] == '\r' && next < text.size() && text[next] == '\n')
-        ++next;
-    return {text.substr(at, end - at), next};
-}
 
 bool IsBlank(char c)
 {
@@ -33,6 +16,12 @@ bool IsBlank(char c)
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsLeadByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
 bool IsWordByte(char c)
@@ -45,7 +34,7 @@ bool IsWordByte(char c)
 // on, or fails and leaves the position alone.
 class Reader {
 public:
-    explicit Reader(std::string_view line) : line_(line) {}
+    explicit Reader(std::string_view line, bool shiftJis = false) : line_(line), shiftJis_(shiftJis) {}
 
     bool AtEnd() const { return at_ == line_.size(); }
 
@@ -100,11 +89,13 @@ public:
         return at_ > from;
     }
 
+    // In Shift-JIS a character's second byte may be '@', '[', '\\' or another
+    // ASCII byte that is no word byte: it goes with its first.
     bool Identifier()
     {
         const std::size_t from = at_;
         while (at_ < line_.size() && IsWordByte(line_[at_]))
-            ++at_;
+            at_ += shiftJis_ && IsLeadByte(line_[at_]) && at_ + 1 < line_.size() ? 2 : 1;
         return at_ > from;
     }
 
@@ -117,6 +108,7 @@ public:
 
 private:
     std::string_view line_;
+    bool shiftJis_;
     std::size_t at_ = 0;
 };
 
@@ -187,73 +179,179 @@ bool NameAttributeLine(std::string_view line)
     return r.Byte('=');
 }
 
-bool MemberAttributeLine(std::string_view line)
+bool MemberAttributeLine(std::string_view line, bool shiftJis)
 {
-    Reader r(line);
+    Reader r(line, shiftJis);
     r.SkipBlanks();
     return r.Word("Attribute") && r.Blanks() && r.Identifier() && r.Byte('.') && r.Prefix("VB_");
 }
 
-// Continued lines (a blank and "_" at the end) belong to the statement before:
-// such a line starts no statement of its own.
-bool Continues(std::string_view line)
-{
-    return line.size() >= 2 && line.back() == '_' && IsBlank(line[line.size() - 2]);
-}
-
-// Where the code starts after the header's block, or npos when the text does
-// not begin with a complete header block.
-std::size_t AfterBlock(std::string_view text, std::size_t at)
-{
-    Line line = LineAt(text, at);
-    const Version version = VersionLine(line.text);
-    if (version == Version::None)
-        return std::string_view::npos;
-    at = line.next;
-    line = LineAt(text, at);
-    if (version == Version::Form)
-        while (at < text.size() && ObjectLine(line.text)) {
-            at = line.next;
-            line = LineAt(text, at);
-        }
-    if (at == text.size() || !BeginLine(line.text, version == Version::Form))
-        return std::string_view::npos;
-    std::size_t depth = 0;
-    while (at < text.size()) {
-        line = LineAt(text, at);
-        at = line.next;
-        if (OpensBlock(line.text))
-            ++depth;
-        else if (EndLine(line.text) && --depth == 0)
-            return at;
-    }
-    return std::string_view::npos;
-}
-
 }  // namespace
 
-std::string StripExportHeader(std::string_view text)
+TExportHeaderStripper::TExportHeaderStripper(TSourceEncoding encoding)
+    : shiftJis_(encoding == TSourceEncoding::ShiftJis)
 {
-    std::size_t start = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    std::size_t at = AfterBlock(text, start);
-    if (at == std::string_view::npos) {
-        if (!NameAttributeLine(LineAt(text, start).text))
-            return std::string(text);
-        at = start;
-    }
-    for (Line line = LineAt(text, at); at < text.size() && ModuleAttributeLine(line.text); line = LineAt(text, at))
-        at = line.next;
+}
 
-    std::string out(text.substr(0, start));
-    out.reserve(text.size());
-    bool continued = false;
-    while (at < text.size()) {
-        const Line line = LineAt(text, at);
-        if (continued || !MemberAttributeLine(line.text))
-            out.append(text.substr(at, line.next - at));
-        continued = Continues(line.text);
-        at = line.next;
+void TExportHeaderStripper::Feed(std::string_view chunk, std::string& out)
+{
+    std::size_t i = 0;
+    if (afterCr_ && !chunk.empty()) {
+        afterCr_ = false;
+        if (chunk[0] == '\n' && phase_ != Phase::PassThrough) {
+            Route(breakTo_, "\n", out);
+            i = 1;
+        }
     }
+    while (i < chunk.size()) {
+        if (phase_ == Phase::PassThrough) {
+            out.append(chunk.substr(i));
+            return;
+        }
+        const std::size_t end = chunk.find_first_of("\r\n", i);
+        AddToLine(chunk.substr(i, (end == std::string_view::npos ? chunk.size() : end) - i), out);
+        if (end == std::string_view::npos)
+            return;
+        std::string_view lineBreak = chunk.substr(end, 1);
+        if (chunk[end] == '\r') {
+            if (end + 1 == chunk.size())
+                afterCr_ = true;  // an LF at the next chunk's start goes with it
+            else if (chunk[end + 1] == '\n')
+                lineBreak = chunk.substr(end, 2);
+        }
+        FinishLine(lineBreak, out);
+        i = end + lineBreak.size();
+    }
+}
+
+void TExportHeaderStripper::Finish(std::string& out)
+{
+    if (!line_.empty() && !lineDecided_)
+        FinishLine({}, out);
+    if (phase_ == Phase::AfterVersion || phase_ == Phase::Block)
+        Refute(out);
+}
+
+void TExportHeaderStripper::Route(Destination to, std::string_view bytes, std::string& out)
+{
+    if (to == Destination::Out)
+        out.append(bytes);
+    else if (to == Destination::Held)
+        held_.append(bytes);
+}
+
+void TExportHeaderStripper::Refute(std::string& out)
+{
+    out.append(held_);
+    held_.clear();
+    held_.shrink_to_fit();
+    phase_ = Phase::PassThrough;
+}
+
+void TExportHeaderStripper::AddToLine(std::string_view bytes, std::string& out)
+{
+    if (bytes.empty())
+        return;
+    beforeLast_ = bytes.size() >= 2 ? bytes[bytes.size() - 2] : last_;
+    last_ = bytes.back();
+    if (lineDecided_) {
+        Route(lineTo_, bytes, out);
+        return;
+    }
+    line_.append(bytes);
+    const bool inHeader = phase_ == Phase::Start || phase_ == Phase::AfterVersion || phase_ == Phase::Block;
+    if (inHeader && held_.size() + line_.size() > kLongestHeader) {
+        held_.append(line_);
+        line_.clear();
+        Refute(out);
+    } else if (!inHeader && line_.size() >= kLineHead) {
+        // Whether a line is a member attribute is plain from its first bytes;
+        // the rest of a long one is handed on as it comes.
+        lineTo_ = Decide(line_, out);
+        Route(lineTo_, line_, out);
+        line_.clear();
+        lineDecided_ = true;
+    }
+}
+
+void TExportHeaderStripper::FinishLine(std::string_view lineBreak, std::string& out)
+{
+    if (phase_ == Phase::PassThrough) {
+        out.append(line_);
+        out.append(lineBreak);
+    } else {
+        if (!lineDecided_) {
+            lineTo_ = Decide(line_, out);
+            Route(lineTo_, line_, out);
+        }
+        Route(lineTo_, lineBreak, out);
+        breakTo_ = lineTo_;
+        if (phase_ == Phase::Members)
+            continued_ = last_ == '_' && IsBlank(beforeLast_);
+    }
+    line_.clear();
+    lineDecided_ = false;
+    last_ = beforeLast_ = '\0';
+}
+
+TExportHeaderStripper::Destination TExportHeaderStripper::Decide(std::string_view line, std::string& out)
+{
+    switch (phase_) {
+    case Phase::Start: {
+        const std::string_view code = line.starts_with(kByteOrderMark) ? line.substr(kByteOrderMark.size()) : line;
+        const Version version = VersionLine(code);
+        if (version != Version::None) {
+            form_ = version == Version::Form;
+            phase_ = Phase::AfterVersion;
+            return Destination::Held;
+        }
+        if (NameAttributeLine(code)) {
+            phase_ = Phase::AttributeRun;
+            return Destination::Dropped;
+        }
+        Refute(out);
+        return Destination::Out;
+    }
+    case Phase::AfterVersion:
+        if (form_ && ObjectLine(line))
+            return Destination::Held;
+        if (!BeginLine(line, form_)) {
+            Refute(out);
+            return Destination::Out;
+        }
+        depth_ = 1;
+        phase_ = Phase::Block;
+        return Destination::Held;
+    case Phase::Block:
+        if (OpensBlock(line)) {
+            ++depth_;
+        } else if (EndLine(line) && --depth_ == 0) {
+            held_.clear();
+            held_.shrink_to_fit();
+            phase_ = Phase::AttributeRun;
+            return Destination::Dropped;
+        }
+        return Destination::Held;
+    case Phase::AttributeRun:
+        if (ModuleAttributeLine(line))
+            return Destination::Dropped;
+        phase_ = Phase::Members;
+        [[fallthrough]];
+    case Phase::Members:
+        return !continued_ && MemberAttributeLine(line, shiftJis_) ? Destination::Dropped : Destination::Out;
+    case Phase::PassThrough:
+        break;
+    }
+    return Destination::Out;
+}
+
+std::string StripExportHeader(std::string_view text, TSourceEncoding encoding)
+{
+    std::string out;
+    out.reserve(text.size());
+    TExportHeaderStripper stripper(encoding);
+    stripper.Feed(text, out);
+    stripper.Finish(out);
     return out;
 }
 

@@ -48,7 +48,7 @@ std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, 
     kernel::OptionPieces pieces(options);
     kernel::State state;
     if (options.SyntaxColor) {
-        kernel::SyntaxState syntax;
+        kernel::SyntaxState syntax(options);
         CountingSink sink(limit);
         auto output = std::make_unique<kernel::Output>(sink);
         kernel::SyntaxWrite(text, state, syntax, pieces, *output);
@@ -76,7 +76,7 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
 
 struct THtmlStream::Impl {
     Impl(const TConvertOptions& options, TFragmentSink& sink)
-        : syntaxColor(options.SyntaxColor), pieces(options), output(sink)
+        : syntaxColor(options.SyntaxColor), pieces(options), syntax(options), output(sink)
     {
     }
 

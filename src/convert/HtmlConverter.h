@@ -9,6 +9,11 @@
 
 namespace vintrel {
 
+// How a text's non-ASCII characters are written, as far as the syntax mode and
+// the header's removal must know: a Shift-JIS lead byte is a UTF-8
+// continuation byte.
+enum class TSourceEncoding { Utf8, ShiftJis };
+
 struct TConvertOptions {
     bool CommentColor = true;    // apostrophe to line end in dark green
     bool ColBold = false;        // lines starting in column 1 in bold
@@ -17,6 +22,9 @@ struct TConvertOptions {
     // Strings, Rem, continued comments and keywords as VBA knows them; off, the
     // converter knows no language.
     bool SyntaxColor = false;
+    // What the syntax mode takes a character's bytes for; the plain mode
+    // never asks. The window's text is always UTF-8.
+    TSourceEncoding Encoding = TSourceEncoding::Utf8;
 };
 
 // Larger fragments than this are refused unless the caller sets its own limit.

@@ -28,6 +28,7 @@ enum Class : std::uint8_t {
     kColon,
     kOpenBracket,
     kCloseBracket,
+    kHash,
 };
 
 constexpr std::array<Class, 256> kClasses = [] {
@@ -51,6 +52,7 @@ constexpr std::array<Class, 256> kClasses = [] {
     classes[':'] = kColon;
     classes['['] = kOpenBracket;
     classes[']'] = kCloseBracket;
+    classes['#'] = kHash;
     return classes;
 }();
 
@@ -82,6 +84,27 @@ bool EndsRem(char next)
     return next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
+// A line number labels its line: the statement starts after it.
+bool IsLineNumber(const char* word, std::size_t size)
+{
+    for (std::size_t k = 0; k < size; ++k)
+        if (word[k] < '0' || word[k] > '9')
+            return false;
+    return true;
+}
+
+// The plain mode closes the column-1 tags in the order it opened them; here
+// they nest, as the comment inside them already does.
+Piece NestedClose(const Piece& columnOneClose)
+{
+    const std::string_view close(columnOneClose.bytes, columnOneClose.size);
+    if (close != "</b></font>"sv)
+        return columnOneClose;
+    Piece nested(kFontClose);
+    nested += kBoldClose;
+    return nested;
+}
+
 // Bytes of any length, the buffer handed on as often as they need.
 char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 {
@@ -107,20 +130,23 @@ char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 class Writer {
 public:
     Writer(State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
-        : state_(state),
+        : callerState_(state),
+          callerSyntax_(syntax),
+          state_(state),
           syntax_(syntax),
-          s_(state),
-          x_(syntax),
           layout_(layout),
           output_(output),
+          columnOneClose_(NestedClose(layout.columnOneClose)),
+          keywordsInColumnOneColour_(
+              std::string_view(layout.columnOneOpen.bytes, layout.columnOneOpen.size).ends_with(kBlueOpen)),
           at_(output.Room(output.written))
     {
     }
     ~Writer()
     {
         output_.written = at_;
-        state_ = s_;
-        syntax_ = x_;
+        callerState_ = state_;
+        callerSyntax_ = syntax_;
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
@@ -130,10 +156,10 @@ public:
         p_ = chunk.data();
         n_ = chunk.size();
         std::size_t i = 0;
-        if (x_.wordSize != 0 || x_.longWord) {
-            if (x_.trailNext || IsWordClass(ClassOf(p_[0])))
+        if (syntax_.wordSize != 0 || syntax_.longWord) {
+            if (syntax_.trailNext || IsWordClass(ClassOf(p_[0])))
                 i = Word(0);
-            else if (x_.longWord)
+            else if (syntax_.longWord)
                 EndLongWord();
             else
                 EndHeldWord(true, p_[0]);
@@ -141,19 +167,19 @@ public:
         while (i < n_)
             i = Step(i);
         if (n_ >= 2) {
-            x_.beforeLast = p_[n_ - 2];
-            x_.last = p_[n_ - 1];
+            syntax_.beforeLast = p_[n_ - 2];
+            syntax_.last = p_[n_ - 1];
         } else {
-            x_.beforeLast = x_.last;
-            x_.last = p_[0];
+            syntax_.beforeLast = syntax_.last;
+            syntax_.last = p_[0];
         }
     }
 
     void Close()
     {
-        if (x_.wordSize != 0)
+        if (syntax_.wordSize != 0)
             EndHeldWord(false, '\0');
-        x_.longWord = false;
+        syntax_.longWord = false;
         at_ = output_.Room(at_);
         CloseLine();
     }
@@ -164,25 +190,25 @@ private:
     {
         if (i >= k)
             return p_[i - k];
-        return k - i == 1 ? x_.last : x_.beforeLast;
+        return k - i == 1 ? syntax_.last : syntax_.beforeLast;
     }
 
     void OpenComment()
     {
-        s_.comment = true;
+        state_.comment = true;
         if (layout_.CommentColor())
             at_ = Put(at_, kGreenOpenPiece);
     }
 
-    // Innermost first: the comment, then the column-1 tags in their own order.
+    // Innermost first: the comment, then the column-1 tags, nested.
     void CloseLine()
     {
-        if (s_.comment && layout_.CommentColor())
+        if (state_.comment && layout_.CommentColor())
             at_ = Put(at_, kFontClosePiece);
-        if (s_.columnOne)
-            at_ = Put(at_, layout_.columnOneClose);
-        s_.comment = false;
-        s_.columnOne = false;
+        if (state_.columnOne)
+            at_ = Put(at_, columnOneClose_);
+        state_.comment = false;
+        state_.columnOne = false;
     }
 
     void Tab()
@@ -206,15 +232,15 @@ private:
     // opens before its own output.
     void LineStart(char c, Class cls)
     {
-        if (s_.lineStart) {
-            s_.lineStart = false;
-            if (IsLineStartByte(c) && !s_.columnOne) {
+        if (state_.lineStart) {
+            state_.lineStart = false;
+            if (IsLineStartByte(c) && !state_.columnOne) {
                 at_ = Put(at_, layout_.columnOneOpen);
-                s_.columnOne = true;
+                state_.columnOne = true;
             }
         }
-        if (x_.continuation && cls != kLf) {
-            x_.continuation = false;
+        if (syntax_.continuation && cls != kLf) {
+            syntax_.continuation = false;
             OpenComment();
         }
     }
@@ -224,31 +250,31 @@ private:
         at_ = output_.Room(at_);
         const char c = p_[i];
         const Class cls = ClassOf(c);
-        if (__builtin_expect(s_.lineStart || x_.continuation, 0))
+        if (__builtin_expect(state_.lineStart || syntax_.continuation, 0))
             LineStart(c, cls);
         switch (cls) {
         case kCr: {
-            const bool continues = s_.comment && Before(i, 1) == '_' && Before(i, 2) == ' ';
+            const bool continues = state_.comment && Before(i, 1) == '_' && Before(i, 2) == ' ';
             CloseLine();
             at_ = Put(at_, kLineEndPiece);
-            x_.inString = false;
-            x_.inBracket = false;
-            x_.statementStart = true;
-            x_.continuation = continues;
+            syntax_.inString = false;
+            syntax_.inBracket = false;
+            syntax_.continuation = continues;
+            NewStatement();
             return i + 1;
         }
         case kLf:
-            s_.lineStart = true;
-            x_.inString = false;
-            x_.inBracket = false;
-            x_.statementStart = true;
+            state_.lineStart = true;
+            syntax_.inString = false;
+            syntax_.inBracket = false;
+            NewStatement();
             return i + 1;
         default:
             break;
         }
-        if (s_.comment || x_.inString) {
-            if (cls == kQuote && !s_.comment) {
-                x_.inString = false;  // a doubled quote opens the string again at once
+        if (state_.comment || syntax_.inString) {
+            if (cls == kQuote && !state_.comment) {
+                syntax_.inString = false;  // a doubled quote opens the string again at once
                 Content(c, cls);
                 return i + 1;
             }
@@ -257,8 +283,7 @@ private:
         switch (cls) {
         case kWordByte:
         case kLeadByte:
-            x_.wordIsName = Before(i, 1) == '.' || x_.inBracket;
-            x_.wordAtStatementStart = x_.statementStart;
+            StartWord(Before(i, 1));
             return Word(i);
         case kBlank:
             // Indentation, mostly: the whole run at once.
@@ -270,20 +295,24 @@ private:
             Content(c, cls);
             return i + 1;
         case kQuote:
-            x_.inString = true;
+            syntax_.inString = true;
             break;
         case kApostrophe:
             OpenComment();
             break;
         case kOpenBracket:
-            x_.inBracket = true;
+            syntax_.inBracket = true;
             break;
         case kCloseBracket:
-            x_.inBracket = false;
+            syntax_.inBracket = false;
+            break;
+        case kHash:
+            if (syntax_.statementStart)
+                return Directive(i);
             break;
         case kCopy:
             // Punctuation, mostly, and often more than one in a row.
-            x_.statementStart = false;
+            syntax_.statementStart = false;
             do
                 *at_++ = p_[i];
             while (++i < n_ && ClassOf(p_[i]) == kCopy && i % 64 != 0);
@@ -291,9 +320,42 @@ private:
         default:
             break;
         }
-        x_.statementStart = cls == kColon;
+        if (cls == kColon)
+            NewStatement();
+        else
+            syntax_.statementStart = false;
         Content(c, cls);
         return i + 1;
+    }
+
+    void NewStatement()
+    {
+        syntax_.statementStart = true;
+        syntax_.clauses = 0;
+        syntax_.afterModifier = false;
+        syntax_.afterEnd = false;
+    }
+
+    void StartWord(char before)
+    {
+        syntax_.wordIsName = before == '.' || before == '!' || syntax_.inBracket;
+        syntax_.wordAtStatementStart = syntax_.statementStart;
+    }
+
+    // A '#' where a statement starts is held as the start of a word, so that
+    // #If, #Else and #Const are coloured whole.
+    std::size_t Directive(std::size_t i)
+    {
+        StartWord('#');
+        syntax_.directive = true;
+        syntax_.word[0] = '#';
+        syntax_.wordSize = 1;
+        if (++i == n_)
+            return i;
+        if (IsWordClass(ClassOf(p_[i])))
+            return Word(i);
+        EndHeldWord(true, p_[i]);
+        return i;
     }
 
     // The rest of a comment's or a string's run from p_[i], up to the next byte
@@ -303,7 +365,7 @@ private:
     std::size_t Inside(std::size_t i)
     {
         // A comment goes on to its line's end, a string to its quote as well.
-        const char quote = s_.comment ? '\r' : '"';
+        const char quote = state_.comment ? '\r' : '"';
         std::size_t end = RunEnd(i, quote);
         while (end < n_ && p_[end] != '\r' && p_[end] != '\n' && p_[end] != quote)
             ++end;
@@ -314,21 +376,23 @@ private:
             }
             return end;
         }
-        const bool comment = s_.comment;
-        s_.comment = true;
+        const bool comment = state_.comment;
+        state_.comment = true;
         output_.written = at_;
-        Write({p_ + i, end - i}, s_, layout_, output_);
+        Write({p_ + i, end - i}, state_, layout_, output_);
         at_ = output_.Room(output_.written);
-        s_.comment = comment;
+        state_.comment = comment;
         return end;
     }
 
     // The word from p_[i] (or the one held back, continued at i == 0) up to its
-    // end or the chunk's; returns where the scan goes on.
-    std::size_t Word(std::size_t i)
+    // end or the chunk's; returns where the scan goes on. Words are most of
+    // what the mode reads: this and EndWord are kept in the byte loop, which
+    // the compiler would otherwise call out of (a tenth of the mode's time).
+    [[gnu::always_inline]] std::size_t Word(std::size_t i)
     {
         std::size_t j = i;
-        bool trail = x_.trailNext;
+        bool trail = syntax_.trailNext;
         if (!trail)
             j = AsciiWordEnd(j);
         while (j < n_) {
@@ -340,28 +404,28 @@ private:
             const Class cls = ClassOf(p_[j]);
             if (!IsWordClass(cls))
                 break;
-            trail = cls == kLeadByte;
+            trail = cls == kLeadByte && syntax_.shiftJis;
             ++j;
         }
-        x_.trailNext = trail;
+        syntax_.trailNext = trail;
         const std::size_t size = j - i;
         if (j == n_) {
             Hold(i, size);  // the next chunk may go on with it
             return j;
         }
-        if (x_.longWord) {
+        if (syntax_.longWord) {
             at_ = PutBytes(at_, p_ + i, size, output_);
             EndLongWord();
-        } else if (x_.wordSize == 0) {
+        } else if (syntax_.wordSize == 0) {
             EndWord(p_ + i, size, i + 16 <= n_, true, p_[j]);
-        } else if (x_.wordSize + size > kLongestVbaKeyword) {
-            at_ = PutBytes(at_, x_.word, x_.wordSize, output_);
+        } else if (syntax_.wordSize + size > kLongestVbaKeyword) {
+            at_ = PutBytes(at_, syntax_.word, syntax_.wordSize, output_);
             at_ = PutBytes(at_, p_ + i, size, output_);
-            x_.wordSize = 0;
+            syntax_.wordSize = 0;
             EndLongWord();
         } else {
-            std::memcpy(x_.word + x_.wordSize, p_ + i, size);
-            x_.wordSize = static_cast<std::uint8_t>(x_.wordSize + size);
+            std::memcpy(syntax_.word + syntax_.wordSize, p_ + i, size);
+            syntax_.wordSize = static_cast<std::uint8_t>(syntax_.wordSize + size);
             EndHeldWord(true, p_[j]);
         }
         return j;
@@ -416,49 +480,98 @@ private:
 
     void Hold(std::size_t i, std::size_t size)
     {
-        if (x_.longWord) {
+        if (syntax_.longWord) {
             at_ = PutBytes(at_, p_ + i, size, output_);
-        } else if (x_.wordSize + size <= kLongestVbaKeyword) {
-            std::memcpy(x_.word + x_.wordSize, p_ + i, size);
-            x_.wordSize = static_cast<std::uint8_t>(x_.wordSize + size);
+        } else if (syntax_.wordSize + size <= kLongestVbaKeyword) {
+            std::memcpy(syntax_.word + syntax_.wordSize, p_ + i, size);
+            syntax_.wordSize = static_cast<std::uint8_t>(syntax_.wordSize + size);
         } else {
-            at_ = PutBytes(at_, x_.word, x_.wordSize, output_);
+            at_ = PutBytes(at_, syntax_.word, syntax_.wordSize, output_);
             at_ = PutBytes(at_, p_ + i, size, output_);
-            x_.wordSize = 0;
-            x_.longWord = true;
+            syntax_.wordSize = 0;
+            syntax_.longWord = true;
         }
     }
 
     void EndLongWord()
     {
-        x_.longWord = false;
-        x_.trailNext = false;
-        x_.statementStart = false;
+        syntax_.longWord = false;
+        syntax_.trailNext = false;
+        syntax_.directive = false;
+        FollowLead({}, syntax_.wordAtStatementStart);
+        syntax_.statementStart = false;
+    }
+
+    // What a word that leads the statement, or follows its modifiers, makes
+    // of the words after it.
+    void FollowLead(const VbaWord& meaning, bool atStart)
+    {
+        if (atStart || syntax_.afterModifier) {
+            syntax_.clauses = meaning.opens;
+            syntax_.afterModifier = meaning.lead == VbaLead::Modifier;
+            syntax_.afterEnd = atStart && meaning.lead == VbaLead::End;
+            if (meaning.lead == VbaLead::Block)
+                syntax_.inBlock = true;
+            return;
+        }
+        if (syntax_.afterEnd && meaning.lead == VbaLead::Block)
+            syntax_.inBlock = false;
+        syntax_.afterEnd = false;
     }
 
     void EndHeldWord(bool hasNext, char next)
     {
-        const std::size_t size = x_.wordSize;
-        x_.wordSize = 0;
-        EndWord(x_.word, size, true, hasNext, next);
+        const std::size_t size = syntax_.wordSize;
+        syntax_.wordSize = 0;
+        EndWord(syntax_.word, size, true, hasNext, next);
     }
 
     // readable: 16 bytes may be read from word.
-    void EndWord(const char* word, std::size_t size, bool readable, bool hasNext, char next)
+    [[gnu::always_inline]] void EndWord(const char* word, std::size_t size, bool readable, bool hasNext, char next)
     {
-        x_.trailNext = false;
-        x_.statementStart = false;
-        if (!x_.wordIsName && size <= kLongestVbaKeyword) {
-            if (x_.wordAtStatementStart && IsRem({word, size}) && (!hasNext || EndsRem(next))) {
-                OpenComment();
-            } else if (readable ? IsVbaKeywordAt(word, size) : IsVbaKeyword({word, size})) {
-                at_ = Put(at_, kBlueOpenPiece);
-                PutWord(word, size, readable);
-                at_ = Put(at_, kFontClosePiece);
-                return;
-            }
+        syntax_.trailNext = false;
+        const bool atStart = syntax_.wordAtStatementStart;
+        syntax_.statementStart = false;
+        if (syntax_.directive) {
+            // Held, so size is short and the word in the held buffer.
+            syntax_.directive = false;
+            FollowLead({}, atStart);
+            const bool keyword = (LookUpVbaWord({word + 1, size - 1}).use & kReservedWord) != 0;
+            PutKeywordOrName(word, size, readable, keyword);
+            return;
         }
+        if (syntax_.wordIsName || size > kLongestVbaKeyword) {
+            FollowLead({}, atStart);
+            PutWord(word, size, readable);
+            return;
+        }
+        if (atStart && IsRem({word, size}) && (!hasNext || EndsRem(next))) {
+            OpenComment();
+            PutWord(word, size, readable);
+            return;
+        }
+        if (atStart && IsLineNumber(word, size)) {
+            syntax_.statementStart = true;
+            PutWord(word, size, readable);
+            return;
+        }
+        const VbaWord meaning = readable ? VbaWordAt(word, size) : LookUpVbaWord({word, size});
+        const bool keyword = (meaning.use & kReservedWord) != 0 ||
+                             ((meaning.use & kStatementWord) != 0 && atStart && !syntax_.inBlock) ||
+                             (meaning.use & syntax_.clauses) != 0;
+        FollowLead(meaning, atStart);
+        PutKeywordOrName(word, size, readable, keyword);
+    }
+
+    void PutKeywordOrName(const char* word, std::size_t size, bool readable, bool keyword)
+    {
+        if (!keyword || (state_.columnOne && keywordsInColumnOneColour_)) {
+            PutWord(word, size, readable);
+            return;
+        }
+        at_ = Put(at_, kBlueOpenPiece);
         PutWord(word, size, readable);
+        at_ = Put(at_, kFontClosePiece);
     }
 
     void PutWord(const char* word, std::size_t size, bool readable)
@@ -471,12 +584,17 @@ private:
         }
     }
 
-    State& state_;
-    SyntaxState& syntax_;
-    State s_;
-    SyntaxState x_;
+    // Where the copies go back when the chunk is written.
+    State& callerState_;
+    SyntaxState& callerSyntax_;
+    State state_;
+    SyntaxState syntax_;
     OptionPieces& layout_;
     Output& output_;
+    const Piece columnOneClose_;
+    // A keyword in a line set in the column-1 colour, which is the keyword
+    // colour, needs no colour of its own.
+    const bool keywordsInColumnOneColour_;
     char* at_;
     const char* p_ = nullptr;
     std::size_t n_ = 0;

@@ -15,4 +15,12 @@ inline bool IsValidUtf8(std::string_view bytes)
     return Utf8CutTail(bytes) == 0;
 }
 
+// Whether the first bytes of a longer text are UTF-8, where the last character
+// may be cut by the end of what was read: how the filter, which reads bytes,
+// tells UTF-8 from Shift-JIS at the start of its input.
+inline bool StartsAsUtf8(std::string_view head)
+{
+    return Utf8CutTail(head) != std::string_view::npos;
+}
+
 }  // namespace vintrel

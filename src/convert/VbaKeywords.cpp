@@ -8,40 +8,195 @@
 namespace vintrel {
 namespace {
 
-using namespace std::string_view_literals;
+struct Entry {
+    std::string_view word;
+    std::uint8_t use;
+    std::uint8_t opens = 0;
+    VbaLead lead = VbaLead::None;
+};
 
-// Statements, declarations, data types, operators, constants and the type
-// conversions the compiler knows by name. Rem is left out: it opens a comment
-// where a statement starts and is an ordinary word elsewhere.
-constexpr std::string_view kKeywords[] = {
-    "AddressOf"sv, "Alias"sv,    "And"sv,         "Any"sv,         "AppActivate"sv, "Append"sv,
-    "As"sv,        "Base"sv,     "Beep"sv,        "Binary"sv,      "Boolean"sv,     "ByRef"sv,
-    "Byte"sv,      "ByVal"sv,    "Call"sv,        "Case"sv,        "CBool"sv,       "CByte"sv,
-    "CCur"sv,      "CDate"sv,    "CDbl"sv,        "CDec"sv,        "ChDir"sv,       "ChDrive"sv,
-    "CInt"sv,      "CLng"sv,     "CLngLng"sv,     "CLngPtr"sv,     "Close"sv,       "Compare"sv,
-    "Const"sv,     "CSng"sv,     "CStr"sv,        "Currency"sv,    "CVar"sv,        "CVErr"sv,
-    "Date"sv,      "Decimal"sv,  "Declare"sv,     "DefBool"sv,     "DefByte"sv,     "DefCur"sv,
-    "DefDate"sv,   "DefDbl"sv,   "DefDec"sv,      "DefInt"sv,      "DefLng"sv,      "DefLngLng"sv,
-    "DefLngPtr"sv, "DefObj"sv,   "DefSng"sv,      "DefStr"sv,      "DefVar"sv,      "Dim"sv,
-    "Do"sv,        "Double"sv,   "Each"sv,        "Else"sv,        "ElseIf"sv,      "Empty"sv,
-    "End"sv,       "EndIf"sv,    "Enum"sv,        "Eqv"sv,         "Erase"sv,       "Error"sv,
-    "Event"sv,     "Exit"sv,     "Explicit"sv,    "False"sv,       "FileCopy"sv,    "For"sv,
-    "Friend"sv,    "Function"sv, "Get"sv,         "Global"sv,      "GoSub"sv,       "GoTo"sv,
-    "If"sv,        "Imp"sv,      "Implements"sv,  "In"sv,          "Input"sv,       "Integer"sv,
-    "Is"sv,        "Kill"sv,     "Len"sv,         "Let"sv,         "Lib"sv,         "Like"sv,
-    "Line"sv,      "Load"sv,     "Lock"sv,        "Long"sv,        "LongLong"sv,    "LongPtr"sv,
-    "Loop"sv,      "LSet"sv,     "Me"sv,          "Mid"sv,         "MkDir"sv,       "Mod"sv,
-    "Module"sv,    "Name"sv,     "New"sv,         "Next"sv,        "Not"sv,         "Nothing"sv,
-    "Null"sv,      "Object"sv,   "On"sv,          "Open"sv,        "Option"sv,      "Optional"sv,
-    "Or"sv,        "Output"sv,   "ParamArray"sv,  "Preserve"sv,    "Print"sv,       "Private"sv,
-    "Property"sv,  "PtrSafe"sv,  "Public"sv,      "Put"sv,         "RaiseEvent"sv,  "Random"sv,
-    "Randomize"sv, "Read"sv,     "ReDim"sv,       "Reset"sv,       "Resume"sv,      "Return"sv,
-    "RmDir"sv,     "RSet"sv,     "SavePicture"sv, "SaveSetting"sv, "Seek"sv,        "Select"sv,
-    "SendKeys"sv,  "Set"sv,      "SetAttr"sv,     "Shared"sv,      "Single"sv,      "Spc"sv,
-    "Static"sv,    "Step"sv,     "Stop"sv,        "String"sv,      "Sub"sv,         "Tab"sv,
-    "Text"sv,      "Then"sv,     "Time"sv,        "To"sv,          "True"sv,        "Type"sv,
-    "TypeOf"sv,    "Unload"sv,   "Unlock"sv,      "Until"sv,       "Variant"sv,     "Wend"sv,
-    "While"sv,     "Width"sv,    "With"sv,        "WithEvents"sv,  "Write"sv,       "Xor"sv,
+constexpr std::uint8_t R = kReservedWord;
+constexpr std::uint8_t S = kStatementWord;
+
+// The reserved words of the language (statements, declarations, data types,
+// operators, literals and the type conversions the compiler knows by name),
+// and the words that are keywords only where their statement gives them their
+// meaning. Rem is left out: it opens a comment where a statement starts and is
+// an ordinary word elsewhere.
+constexpr Entry kEntries[] = {
+    {"AddressOf", R},
+    {"And", R},
+    {"Any", R},
+    {"As", R},
+    {"Boolean", R},
+    {"ByRef", R},
+    {"Byte", R},
+    {"ByVal", R},
+    {"Call", R},
+    {"Case", R},
+    {"CBool", R},
+    {"CByte", R},
+    {"CCur", R},
+    {"CDate", R},
+    {"CDbl", R},
+    {"CDec", R},
+    {"CInt", R},
+    {"CLng", R},
+    {"CLngLng", R},
+    {"CLngPtr", R},
+    {"Close", R},
+    {"Const", R},
+    {"CSng", R},
+    {"CStr", R},
+    {"Currency", R},
+    {"CVar", R},
+    {"CVErr", R},
+    {"Date", R},
+    {"Decimal", R},
+    {"Declare", R, kDeclareClause},
+    {"DefBool", R},
+    {"DefByte", R},
+    {"DefCur", R},
+    {"DefDate", R},
+    {"DefDbl", R},
+    {"DefDec", R},
+    {"DefInt", R},
+    {"DefLng", R},
+    {"DefLngLng", R},
+    {"DefLngPtr", R},
+    {"DefObj", R},
+    {"DefSng", R},
+    {"DefStr", R},
+    {"DefVar", R},
+    {"Dim", R},
+    {"Do", R},
+    {"Double", R},
+    {"Each", R},
+    {"Else", R},
+    {"ElseIf", R},
+    {"Empty", R},
+    {"End", R, 0, VbaLead::End},
+    {"EndIf", R},
+    {"Enum", R, 0, VbaLead::Block},
+    {"Eqv", R},
+    {"Erase", R},
+    {"Event", R},
+    {"Exit", R},
+    {"False", R},
+    {"For", R, kForClause},
+    {"Friend", R, 0, VbaLead::Modifier},
+    {"Function", R},
+    {"Get", R},
+    {"Global", R, 0, VbaLead::Modifier},
+    {"GoSub", R},
+    {"GoTo", R},
+    {"If", R},
+    {"Imp", R},
+    {"Implements", R},
+    {"In", R},
+    {"Input", R},
+    {"Integer", R},
+    {"Is", R},
+    {"Len", R},
+    {"Let", R},
+    {"Like", R},
+    {"Lock", R},
+    {"Long", R},
+    {"LongLong", R},
+    {"LongPtr", R},
+    {"Loop", R},
+    {"LSet", R},
+    {"Me", R},
+    {"Mod", R},
+    {"New", R},
+    {"Next", R},
+    {"Not", R},
+    {"Nothing", R},
+    {"Null", R},
+    {"Object", R},
+    {"On", R, kOnClause},
+    {"Open", R, kOpenClause},
+    {"Option", R, kOptionClause},
+    {"Optional", R},
+    {"Or", R},
+    {"ParamArray", R},
+    {"Preserve", R},
+    {"Print", R},
+    {"Private", R, 0, VbaLead::Modifier},
+    {"Property", R},
+    {"Public", R, 0, VbaLead::Modifier},
+    {"Put", R},
+    {"RaiseEvent", R},
+    {"ReDim", R},
+    {"Resume", R},
+    {"Return", R},
+    {"RSet", R},
+    {"Seek", R},
+    {"Select", R},
+    {"Set", R},
+    {"Shared", R},
+    {"Single", R},
+    {"Spc", R},
+    {"Static", R, 0, VbaLead::Modifier},
+    {"Stop", R},
+    {"String", R},
+    {"Sub", R},
+    {"Tab", R},
+    {"Then", R},
+    {"To", R},
+    {"True", R},
+    {"Type", R, 0, VbaLead::Block},
+    {"TypeOf", R},
+    {"Unlock", R},
+    {"Until", R},
+    {"Variant", R},
+    {"Wend", R},
+    {"While", R},
+    {"With", R},
+    {"WithEvents", R},
+    {"Write", R},
+    {"Xor", R},
+    // Statements of the language's library: keywords where a statement
+    // starts, and a procedure of the module's own may share their names.
+    {"AppActivate", S},
+    {"Beep", S},
+    {"ChDir", S},
+    {"ChDrive", S},
+    {"Error", S | kOnClause},
+    {"FileCopy", S},
+    {"Kill", S},
+    {"Line", S},
+    {"Load", S},
+    {"Mid", S},
+    {"MkDir", S},
+    {"Name", S},
+    {"Randomize", S},
+    {"Reset", S},
+    {"RmDir", S},
+    {"SavePicture", S},
+    {"SaveSetting", S},
+    {"SendKeys", S},
+    {"SetAttr", S},
+    {"Time", S},
+    {"Unload", S},
+    {"Width", S},
+    // The words of one statement's clauses.
+    {"Access", kOpenClause},
+    {"Alias", kDeclareClause},
+    {"Append", kOpenClause},
+    {"Base", kOptionClause},
+    {"Binary", kOptionClause | kOpenClause},
+    {"Compare", kOptionClause},
+    {"Database", kOptionClause},
+    {"Explicit", kOptionClause},
+    {"Lib", kDeclareClause},
+    {"Module", kOptionClause},
+    {"Output", kOpenClause},
+    {"PtrSafe", kDeclareClause},
+    {"Random", kOpenClause},
+    {"Read", kOpenClause},
+    {"Step", kForClause},
+    {"Text", kOptionClause},
 };
 
 // Every keyword is ASCII letters only; setting bit 5 makes letters lower case
@@ -83,48 +238,55 @@ constexpr Packed Pack(std::uint64_t low, std::uint64_t high, std::size_t size)
     return {(low | kLowerCase) & Mask(size), highSize == 0 ? 0 : (high | kLowerCase) & Mask(highSize)};
 }
 
-constexpr std::array<Packed, kSlots> kTable = [] {
-    std::array<Packed, kSlots> table{};
-    for (const std::string_view word : kKeywords) {
+struct Table {
+    std::array<Packed, kSlots> words{};
+    std::array<VbaWord, kSlots> meanings{};
+};
+
+constexpr Table kTable = [] {
+    Table table;
+    for (const Entry& entry : kEntries) {
+        const std::string_view word = entry.word;
         const std::size_t highSize = word.size() > 8 ? word.size() - 8 : 0;
         const std::uint64_t high = highSize == 0 ? 0 : Bytes(word.data() + 8, highSize);
         const Packed packed = Pack(Bytes(word.data(), word.size()), high, word.size());
         std::size_t at = SlotOf(packed);
-        while (table[at].low != 0)
+        while (table.words[at].low != 0)
             at = (at + 1) % kSlots;
-        table[at] = packed;
+        table.words[at] = packed;
+        table.meanings[at] = {entry.use, entry.opens, entry.lead};
     }
     return table;
 }();
 
 constexpr bool Fits()
 {
-    for (const std::string_view word : kKeywords) {
-        if (word.size() > kLongestVbaKeyword || word.size() < 2)
+    for (const Entry& entry : kEntries) {
+        if (entry.word.size() > kLongestVbaKeyword || entry.word.size() < 2 || entry.use == 0)
             return false;
-        for (const char c : word)
+        for (const char c : entry.word)
             if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
                 return false;
     }
-    return std::size(kKeywords) < kSlots / 2;
+    return std::size(kEntries) < kSlots / 2;
 }
 static_assert(Fits());
 
 }  // namespace
 
-bool IsVbaKeyword(std::string_view word)
+VbaWord LookUpVbaWord(std::string_view word)
 {
     if (word.size() < 2 || word.size() > kLongestVbaKeyword)
-        return false;
+        return {};
     char padded[16] = {};
     std::memcpy(padded, word.data(), word.size());
-    return IsVbaKeywordAt(padded, word.size());
+    return VbaWordAt(padded, word.size());
 }
 
-bool IsVbaKeywordAt(const char* word, std::size_t size)
+VbaWord VbaWordAt(const char* word, std::size_t size)
 {
     if (size < 2 || size > kLongestVbaKeyword)
-        return false;
+        return {};
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     std::memcpy(&low, word, 8);
@@ -134,10 +296,10 @@ bool IsVbaKeywordAt(const char* word, std::size_t size)
         high = __builtin_bswap64(high);
     }
     const Packed packed = Pack(low, high, size);
-    for (std::size_t at = SlotOf(packed); kTable[at].low != 0; at = (at + 1) % kSlots)
-        if (kTable[at] == packed)
-            return true;
-    return false;
+    for (std::size_t at = SlotOf(packed); kTable.words[at].low != 0; at = (at + 1) % kSlots)
+        if (kTable.words[at] == packed)
+            return kTable.meanings[at];
+    return {};
 }
 
 }  // namespace vintrel

@@ -17,6 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "JapaneseText.h"
+#include "VbaCases.h"
+#include "convert/ExportHeader.h"
 #include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
@@ -220,6 +223,75 @@ TEST_F(ConvertFilter, HeaderGoesOnlyWithStripHeader)
               vintrel::ConvertSourceToHtml(vintrel::NormaliseLineBreaks(source), {.CommentColor = false}));
 }
 
+// The filter tells the encoding from the input's start, or takes it from
+// --encoding, and gives what the window gives for the same code.
+TEST_F(ConvertFilter, VbaLinesInBothEncodings)
+{
+    for (const vintrel::testing::vba::LineCase& c : vintrel::testing::vba::kLineCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--vba"};
+        if (c.colBold)
+            args.push_back("--col-bold");
+        if (c.colColor)
+            args.push_back("--col-color");
+        EXPECT_EQ(Run(args, c.input).out, c.expected);
+        const std::string shiftJis = vintrel::testing::ToShiftJis(c.input);
+        if (shiftJis == c.input)
+            continue;
+        const std::string expected = vintrel::testing::ToShiftJis(c.expected);
+        EXPECT_EQ(Run(args, shiftJis).out, expected) << "Shift-JIS, told from the input";
+        args.insert(args.end(), {"--encoding", "shift_jis"});
+        EXPECT_EQ(Run(args, shiftJis).out, expected) << "Shift-JIS, as given";
+    }
+}
+
+TEST_F(ConvertFilter, ExportedModulesInBothEncodings)
+{
+    for (const vintrel::testing::vba::ModuleCase& c : vintrel::testing::vba::kModules) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run({"--vba", "--strip-header"}, c.exported).out, c.expected);
+        EXPECT_EQ(Run({"--vba", "--strip-header"}, "\xEF\xBB\xBF" + c.exported).out, c.expected) << "with a BOM";
+        EXPECT_EQ(Run({"--vba", "--strip-header"}, vintrel::testing::ToShiftJis(c.exported)).out,
+                  vintrel::testing::ToShiftJis(c.expected))
+            << "Shift-JIS";
+    }
+}
+
+// The mark is no part of the first word, and no part of the code after a
+// header; the plain mode passes it as every other byte.
+TEST_F(ConvertFilter, ByteOrderMark)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(Run({"--vba"}, bom + "Option Explicit\r\n").out,
+              "<font color=\"#000099\">Option</font>&nbsp;<font color=\"#000099\">Explicit</font><br>\r\n");
+    EXPECT_EQ(Run({"--strip-header"}, bom + "Attribute VB_Name = \"M\"\r\nSub A()\r\n").out,
+              "Sub&nbsp;A()<br>\r\n");
+    EXPECT_EQ(Run({}, bom + "Sub A()\r\n").out, bom + "Sub&nbsp;A()<br>\r\n");
+    EXPECT_EQ(Run({"--vba", "--encoding", "shift_jis"}, bom + "x\r\n").out, bom + "x<br>\r\n")
+        << "no mark in Shift-JIS";
+}
+
+// Valid UTF-8 in the first block read is UTF-8, also when the block's end
+// cuts a character; anything else is Shift-JIS.
+TEST_F(ConvertFilter, EncodingToldFromTheFirstBlock)
+{
+    const std::string cut = std::string(65535, 'x') + "名\r\n[名] End\r\n";
+    const vintrel::TConvertOptions utf8 = {.SyntaxColor = true};
+    EXPECT_EQ(Run({"--vba"}, cut).out, vintrel::ConvertSourceToHtml(cut, utf8));
+    EXPECT_EQ(Run({"--vba"}, cut, {.inputFromPipe = true}).out, vintrel::ConvertSourceToHtml(cut, utf8));
+    vintrel::TConvertOptions shiftJis = utf8;
+    shiftJis.Encoding = vintrel::TSourceEncoding::ShiftJis;
+    EXPECT_EQ(Run({"--vba", "--encoding", "Shift_JIS"}, cut).out, vintrel::ConvertSourceToHtml(cut, shiftJis));
+    EXPECT_NE(vintrel::ConvertSourceToHtml(cut, shiftJis), vintrel::ConvertSourceToHtml(cut, utf8));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--encoding"}, {"--encoding", "euc-jp"}}) {
+        const Result r = Run(args, "x");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 TEST_F(ConvertFilter, EveryByteValueAsGiven)
 {
     std::string input;
@@ -318,6 +390,9 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
         text += k % 7 == 0 ? "Sub A" + std::to_string(k) + "()\r\n"
                            : "    x = \"<'" + std::to_string(k) + "\" ' c&\r\n";
     const std::string withTab = text + "\tEnd Sub\r\n";
+    // A tab in the header is no tab of the converted text.
+    const std::string header =
+        "VERSION 1.0 CLASS\r\nBEGIN\r\n\tMultiUse = -1\r\nEND\r\nAttribute VB_Name = \"C\"\r\n";
     std::string wideTabs;
     for (int k = 0; k < 200000; ++k)
         wideTabs += "&nbsp;";
@@ -336,6 +411,10 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
          ""},
         {{"--tab-space", "100000"}, "\t\t", wideTabs, ""},
         {{"--vba"}, text, vintrel::ConvertSourceToHtml(text, {.SyntaxColor = true}), ""},
+        {{"--strip-header"},
+         header + text,
+         vintrel::ConvertSourceToHtml(vintrel::StripExportHeader(header + text), {}),
+         ""},
     };
     for (const Case& c : cases) {
         for (const bool fromPipe : {false, true}) {
@@ -465,11 +544,10 @@ TEST_F(ConvertFilter, OutOfMemoryIsAFailureNotACrash)
 #if defined(VINTREL_NO_MEMORY_LIMIT)
     GTEST_SKIP() << "address space limits do not work under the address sanitizer";
 #endif
-    // The header's removal keeps the whole text; a sparse file is large at no cost.
-    const fs::path big = dir_ / "big.txt";
-    Spit(big, "");
-    fs::resize_file(big, std::uintmax_t{512} << 20);
-    const Result r = Run({"--strip-header", big.string()}, "", {.memoryKiB = 128 << 10});
+    // A page from standard input is held until its charset is known, and text
+    // that stays UTF-8 is known only at its end.
+    const Result r = Run({"--document"}, std::string(std::size_t{256} << 20, 'a'),
+                         {.inputFromPipe = true, .memoryKiB = 128 << 10});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "メモリが不足しています\n");
@@ -495,11 +573,13 @@ TEST_F(ConvertFilter, HelpAndVersion)
 {
     const Result help = Run({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
-                             "[--tab-space TEXT] [--vba] [--strip-header]\n"
-                             "                       [--keep-line-breaks] [--html-block | --document] [FILE]\n",
-                             0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind(
+            "使い方: vintrel-convert [--no-comment-color] [--col-bold] [--col-color] "
+            "[--tab-space TEXT] [--vba] [--strip-header]\n"
+            "                       [--keep-line-breaks] [--html-block | --document] [--encoding ENC] [FILE]\n",
+            0),
+        0u);
     EXPECT_EQ(help.err, "");
 
     const Result version = Run({"--version"});

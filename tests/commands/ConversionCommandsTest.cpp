@@ -259,6 +259,24 @@ TEST(FileCommand, ExportHeaderGoesOnlyWhenAskedAndBeforeTheArea)
     }
 }
 
+TEST(ClipboardCommand, ExportHeaderOfCopiedTextGoesWhenAsked)
+{
+    for (const bool strip : {true, false}) {
+        SCOPED_TRACE(strip);
+        FakeHost host;
+        host.clipboard =
+            "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1\r\nEND\r\nAttribute VB_Name = \"C\"\r\n"
+            "Sub A()\r\nAttribute A.VB_UserMemId = 0\r\nEnd Sub";
+        host.stripHeader = strip;
+        host.commentColor = false;
+        ConvertClipboard(host);
+        if (strip)
+            EXPECT_EQ(host.output, "Sub&nbsp;A()<br>\r\nEnd&nbsp;Sub\r\n");
+        else
+            EXPECT_EQ(host.output.rfind("VERSION&nbsp;1.0&nbsp;CLASS<br>\r\n", 0), 0u);
+    }
+}
+
 TEST(ClipboardCommand, SyntaxModeOnlyWhileItsOptionIsChecked)
 {
     for (const bool syntax : {false, true}) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JapaneseText.h"
 #include "TestCases.h"
 #include "convert/ExportHeader.h"
 
@@ -99,25 +100,108 @@ std::string Joined(const std::vector<std::string>& lines, std::string_view lineB
     return text;
 }
 
-class ExportHeaderTest : public testing::TestWithParam<Case> {};
+// The text fed in two pieces cut at cut, or one byte at a time when cut is npos.
+std::string Streamed(std::string_view text, std::size_t cut, TSourceEncoding encoding = TSourceEncoding::Utf8)
+{
+    TExportHeaderStripper stripper(encoding);
+    std::string out;
+    if (cut == std::string_view::npos) {
+        for (const char c : text)
+            stripper.Feed({&c, 1}, out);
+    } else {
+        stripper.Feed(text.substr(0, cut), out);
+        stripper.Feed(text.substr(cut), out);
+    }
+    stripper.Finish(out);
+    return out;
+}
+
+void ExpectAtEverySplit(std::string_view text, const std::string& expected,
+                        TSourceEncoding encoding = TSourceEncoding::Utf8)
+{
+    EXPECT_EQ(StripExportHeader(text, encoding), expected);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut)
+        ASSERT_EQ(Streamed(text, cut, encoding), expected) << "cut at " << cut;
+    EXPECT_EQ(Streamed(text, std::string_view::npos, encoding), expected) << "byte by byte";
+}
+
+class ExportHeaderTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ExportHeaderTest, LeavesTheLinesTheCodeWindowShows)
 {
     for (const Break& lineBreak : kBreaks) {
         SCOPED_TRACE(lineBreak.name);
-        EXPECT_EQ(StripExportHeader(Joined(GetParam().lines, lineBreak.bytes)),
-                  Joined(GetParam().kept, lineBreak.bytes));
+        ExpectAtEverySplit(Joined(GetParam().lines, lineBreak.bytes), Joined(GetParam().kept, lineBreak.bytes));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Exports, ExportHeaderTest, testing::ValuesIn(kCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Exports, ExportHeaderTest, ::testing::ValuesIn(kCases), test::CaseName());
 
-TEST(ExportHeaderEdges, ByteOrderMarkStaysAndTheHeaderAfterItGoes)
+TEST(ExportHeaderEdges, ByteOrderMarkGoesWithTheHeaderAndStaysWithoutOne)
 {
-    EXPECT_EQ(StripExportHeader("\xEF\xBB\xBF"
-                                "Attribute VB_Name = \"M\"\r\nSub A()\r\n"),
-              "\xEF\xBB\xBF"
-              "Sub A()\r\n");
+    ExpectAtEverySplit(
+        "\xEF\xBB\xBF"
+        "Attribute VB_Name = \"M\"\r\nSub A()\r\n",
+        "Sub A()\r\n");
+    ExpectAtEverySplit(
+        "\xEF\xBB\xBF"
+        "VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nSub A()\r\n",
+        "Sub A()\r\n");
+    ExpectAtEverySplit(
+        "\xEF\xBB\xBF"
+        "Sub A()\r\n",
+        "\xEF\xBB\xBF"
+        "Sub A()\r\n");
+}
+
+// A member's name in Shift-JIS may hold a character whose second byte is an
+// ASCII byte ('[', '\\', '^', '@'); the line still goes, as in UTF-8.
+TEST(ExportHeaderEdges, MemberAttributesOfJapaneseNamesInBothEncodings)
+{
+    const std::vector<std::string> lines = {"VERSION 1.0 CLASS",
+                                            "BEGIN",
+                                            "  MultiUse = -1  'True",
+                                            "END",
+                                            "Attribute VB_Name = \"顧客\"",
+                                            "Public Property Get データ() As Long",
+                                            "Attribute データ.VB_UserMemId = 0",
+                                            "End Property",
+                                            "Public Sub 表示()",
+                                            "Attribute 表示.VB_Description = \"表示する\"",
+                                            "End Sub",
+                                            "Public Sub ソート()",
+                                            "Attribute ソート.VB_MemberFlags = \"40\"",
+                                            "End Sub",
+                                            "Public Function 機能() As Long",
+                                            "Attribute 機能.VB_HelpID = 1",
+                                            "End Function"};
+    const std::vector<std::string> kept = {"Public Property Get データ() As Long",
+                                           "End Property",
+                                           "Public Sub 表示()",
+                                           "End Sub",
+                                           "Public Sub ソート()",
+                                           "End Sub",
+                                           "Public Function 機能() As Long",
+                                           "End Function"};
+    const std::string text = Joined(lines, "\r\n");
+    ExpectAtEverySplit(text, Joined(kept, "\r\n"));
+    ExpectAtEverySplit(testing::ToShiftJis(text), testing::ToShiftJis(Joined(kept, "\r\n")),
+                       TSourceEncoding::ShiftJis);
+}
+
+// After the header only a line's first bytes are held: a long line passes in
+// pieces, and one that is an attribute still goes whole.
+TEST(ExportHeaderEdges, LongLinesAfterTheHeader)
+{
+    const std::string longCode = "x = \"" + std::string(20000, 'a') + "\" _";
+    const std::string longAttribute = "Attribute A.VB_Description = \"" + std::string(20000, 'b') + "\"";
+    const std::string text = "Attribute VB_Name = \"M\"\r\n" + longAttribute + "\r\n" + longCode + "\r\n" +
+                             "Attribute A.VB_UserMemId = 0\r\nEnd Sub";
+    const std::string expected = longCode + "\r\nAttribute A.VB_UserMemId = 0\r\nEnd Sub";
+    EXPECT_EQ(StripExportHeader(text), expected);
+    for (const std::size_t cut :
+         {std::size_t{30}, std::size_t{5000}, std::size_t{20050}, std::size_t{30000}, text.size() - 20})
+        EXPECT_EQ(Streamed(text, cut), expected) << "cut at " << cut;
 }
 
 TEST(ExportHeaderEdges, LastLineWithoutBreakAndEmptyText)

@@ -34,9 +34,10 @@ std::string Escaped(char ch, const TConvertOptions& options)
     }
 }
 
-std::string ColumnOneClose(const TConvertOptions& options)
+// The syntax mode nests the column-1 tags.
+std::string NestedColumnOneClose(const TConvertOptions& options)
 {
-    return std::string(options.ColBold ? "</b>" : "") + (options.ColColor ? "</font>" : "");
+    return std::string(options.ColColor ? "</font>" : "") + (options.ColBold ? "</b>" : "");
 }
 
 bool IsWordByte(char ch)
@@ -56,6 +57,14 @@ bool IsTrailByte(char ch)
 {
     const auto byte = static_cast<unsigned char>(ch);
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+bool IsLineNumber(std::string_view word)
+{
+    for (const char ch : word)
+        if (ch < '0' || ch > '9')
+            return false;
+    return true;
 }
 
 bool IsRem(std::string_view word)
@@ -80,7 +89,38 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
     bool inBracket = false;
     bool statementStart = true;
     bool continuation = false;
+    // The statement's words so far: the clauses that are keywords in it,
+    // modifiers or End before, and the fields of a Type or Enum block.
+    std::uint8_t clauses = 0;
+    bool afterModifier = false;
+    bool afterEnd = false;
+    bool inBlock = false;
+    const bool shiftJis = options.Encoding == TSourceEncoding::ShiftJis;
     const std::string green = "<font color=\"#006600\">";
+    const std::string blue = "<font color=\"#000099\">";
+    const auto newStatement = [&] {
+        statementStart = true;
+        clauses = 0;
+        afterModifier = afterEnd = false;
+    };
+    const auto followLead = [&](const VbaWord& meaning, bool atStart) {
+        if (atStart || afterModifier) {
+            clauses = meaning.opens;
+            afterModifier = meaning.lead == VbaLead::Modifier;
+            afterEnd = atStart && meaning.lead == VbaLead::End;
+            if (meaning.lead == VbaLead::Block)
+                inBlock = true;
+            return;
+        }
+        if (afterEnd && meaning.lead == VbaLead::Block)
+            inBlock = false;
+        afterEnd = false;
+    };
+    const auto keywordSpan = [&](std::string_view word) {
+        if (columnOneMark && options.ColColor)
+            return std::string(word);
+        return blue + std::string(word) + "</font>";
+    };
 
     std::size_t i = 0;
     while (i < text.size()) {
@@ -104,10 +144,10 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
             if (comment && options.CommentColor)
                 output += "</font>";
             if (columnOneMark)
-                output += ColumnOneClose(options);
+                output += NestedColumnOneClose(options);
             output += "<br>\r\n";
             columnOneMark = comment = inString = inBracket = false;
-            statementStart = true;
+            newStatement();
             continuation = continues;
             ++i;
             continue;
@@ -115,7 +155,7 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
         if (ch == '\n') {
             linePosition = 0;
             inString = inBracket = false;
-            statementStart = true;
+            newStatement();
             ++i;
             continue;
         }
@@ -126,8 +166,9 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
             ++i;
             continue;
         }
-        if (IsWordByte(ch)) {
-            std::size_t end = i;
+        const bool directive = ch == '#' && statementStart;
+        if (IsWordByte(ch) || directive) {
+            std::size_t end = directive ? i + 1 : i;
             bool trail = false;
             while (end < text.size()) {
                 if (trail && IsTrailByte(text[end])) {
@@ -137,26 +178,38 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
                 }
                 if (!IsWordByte(text[end]))
                     break;
-                trail = IsLeadByte(text[end]);
+                trail = shiftJis && IsLeadByte(text[end]);
                 ++end;
             }
             const std::string_view word = text.substr(i, end - i);
-            const bool name = (i > 0 && text[i - 1] == '.') || inBracket;
+            const bool name = (i > 0 && (text[i - 1] == '.' || text[i - 1] == '!')) || inBracket;
             const bool remEnds = end == text.size() || text[end] == ' ' || text[end] == '\t' ||
                                  text[end] == '\r' || text[end] == '\n';
-            if (!name && statementStart && IsRem(word) && remEnds) {
+            const bool atStart = statementStart;
+            statementStart = false;
+            if (directive) {
+                followLead({}, atStart);
+                output += (LookUpVbaWord(word.substr(1)).use & kReservedWord) != 0 ? keywordSpan(word)
+                                                                                   : std::string(word);
+            } else if (name) {
+                followLead({}, atStart);
+                output += word;
+            } else if (atStart && IsRem(word) && remEnds) {
                 comment = true;
                 if (options.CommentColor)
                     output += green;
                 output += word;
-            } else if (!name && IsVbaKeyword(word)) {
-                output += "<font color=\"#000099\">";
+            } else if (atStart && IsLineNumber(word)) {
+                statementStart = true;
                 output += word;
-                output += "</font>";
             } else {
-                output += word;
+                const VbaWord meaning = LookUpVbaWord(word);
+                const bool keyword = (meaning.use & kReservedWord) != 0 ||
+                                     ((meaning.use & kStatementWord) != 0 && atStart && !inBlock) ||
+                                     (meaning.use & clauses) != 0;
+                followLead(meaning, atStart);
+                output += keyword ? keywordSpan(word) : std::string(word);
             }
-            statementStart = false;
             linePosition += end - i - 1;
             i = end;
             continue;
@@ -179,15 +232,17 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
         default:
             break;
         }
-        if (ch != ' ' && ch != '\t')
-            statementStart = ch == ':';
+        if (ch == ':')
+            newStatement();
+        else if (ch != ' ' && ch != '\t')
+            statementStart = false;
         output += Escaped(ch, options);
         ++i;
     }
     if (comment && options.CommentColor)
         output += "</font>";
     if (columnOneMark)
-        output += ColumnOneClose(options);
+        output += NestedColumnOneClose(options);
     return output;
 }
 

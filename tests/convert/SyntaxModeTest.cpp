@@ -11,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "JapaneseText.h"
 #include "ReferenceConverter.h"
 #include "Streamed.h"
 #include "TestText.h"
+#include "VbaCases.h"
+#include "convert/ExportHeader.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 
@@ -34,13 +37,20 @@ std::string K(const std::string& word)
     return "<font color=\"#000099\">" + word + F;
 }
 
-TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2")
+TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2",
+                    TSourceEncoding encoding = TSourceEncoding::Utf8)
 {
     return {.CommentColor = commentColor,
             .ColBold = colBold,
             .ColColor = colColor,
             .TabSpace = std::move(tab),
-            .SyntaxColor = true};
+            .SyntaxColor = true,
+            .Encoding = encoding};
+}
+
+TConvertOptions ShiftJisVba()
+{
+    return Vba(true, false, false, "2", TSourceEncoding::ShiftJis);
 }
 
 struct Case {
@@ -131,9 +141,10 @@ const Case kCases[] = {
      "\x83\x5C"
      "End",
      "\x83\x5C"
-     "End"},
-    {"Shift-JIS character, then a blank and a keyword", "\x82\xA0 End", "\x82\xA0" + N + K("End")},
-    {"Shift-JIS trail byte that looks like a bracket", "\x83\x5B End", "\x83\x5B" + N + K("End")},
+     "End",
+     ShiftJisVba()},
+    {"Shift-JIS character, then a blank and a keyword", "\x82\xA0 End", "\x82\xA0" + N + K("End"), ShiftJisVba()},
+    {"Shift-JIS trail byte that looks like a bracket", "\x83\x5B End", "\x83\x5B" + N + K("End"), ShiftJisVba()},
     {"UTF-8 character glued to a keyword",
      "\xE6\x97\xA5"
      "End",
@@ -142,7 +153,7 @@ const Case kCases[] = {
     {"UTF-8 character, then a blank and a keyword", "\xE6\x97\xA5 End", "\xE6\x97\xA5" + N + K("End")},
     // Column 1
     {"keyword in column 1, bold and blue", "Sub A()\r\n",
-     "<b><font color=\"#000099\">" + K("Sub") + N + "A()</b></font>" + BR, Vba(true, true, true)},
+     "<b><font color=\"#000099\">Sub" + N + "A()</font></b>" + BR, Vba(true, true, true)},
     {"comment in column 1 closes inside the bold", "' c\r\n", "<b>" + G + "'" + N + "c" + F + "</b>" + BR,
      Vba(true, true, false)},
     {"continued comment line in column 1", "' a _\r\nb\r\n",
@@ -161,14 +172,67 @@ const Case kCases[] = {
      N + N + K("If") + N + "&quot;" + N + N + "&quot;" + N + G + "'" + N + N + F},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& tested)
+template <class Named>
+std::string CaseName(const ::testing::TestParamInfo<Named>& tested)
 {
     std::string name = tested.param.name;
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
     return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), CaseName<Case>);
+
+constexpr TSourceEncoding kEncodings[] = {TSourceEncoding::Utf8, TSourceEncoding::ShiftJis};
+
+const char* NameOf(TSourceEncoding encoding)
+{
+    return encoding == TSourceEncoding::Utf8 ? "UTF-8" : "Shift-JIS";
+}
+
+// The text in the encoding, or nothing where its bytes are those of UTF-8.
+bool Encoded(const std::string& utf8, TSourceEncoding encoding, std::string& text)
+{
+    text = encoding == TSourceEncoding::Utf8 ? utf8 : testing::ToShiftJis(utf8);
+    return encoding == TSourceEncoding::Utf8 || text != utf8;
+}
+
+class VbaLineTest : public ::testing::TestWithParam<testing::vba::LineCase> {};
+
+TEST_P(VbaLineTest, GivesTheFragmentInBothEncodingsAtEverySplit)
+{
+    const testing::vba::LineCase& c = GetParam();
+    for (const TSourceEncoding encoding : kEncodings) {
+        std::string input;
+        if (!Encoded(c.input, encoding, input))
+            continue;
+        SCOPED_TRACE(std::string(NameOf(encoding)) + " input \"" + Visible(input) + "\"");
+        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected
+                                                                       : testing::ToShiftJis(c.expected);
+        ExpectEverywhere(input, Vba(true, c.colBold, c.colColor, "2", encoding), {false, expected});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vba, VbaLineTest, ::testing::ValuesIn(testing::vba::kLineCases),
+                         CaseName<testing::vba::LineCase>);
+
+class VbaModuleTest : public ::testing::TestWithParam<testing::vba::ModuleCase> {};
+
+TEST_P(VbaModuleTest, LosesItsHeaderAndGivesTheFragmentInBothEncodings)
+{
+    const testing::vba::ModuleCase& c = GetParam();
+    for (const TSourceEncoding encoding : kEncodings) {
+        SCOPED_TRACE(NameOf(encoding));
+        std::string exported;
+        Encoded(c.exported, encoding, exported);
+        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected
+                                                                       : testing::ToShiftJis(c.expected);
+        ExpectEverywhere(StripExportHeader(exported, encoding), Vba(true, false, false, "2", encoding),
+                         {false, expected});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Vba, VbaModuleTest, ::testing::ValuesIn(testing::vba::kModules),
+                         CaseName<testing::vba::ModuleCase>);
 
 TEST(SyntaxMode, TabWidthErrorAsInThePlainMode)
 {
@@ -203,7 +267,8 @@ std::string VbaLikeText(std::mt19937& rng)
     static const std::vector<std::string> kPieces = {
         "Rem", "rem ", "End", "If", "x", "Remains", " ", "\t", "'", "\"", "\"\"", " _", "_", ":", ".", "[", "]",
         "\r\n", "\r", "\n", "<", "&", "\x83\x5C", "\x83\x5B", "\x82\xA0", "\xE6\x97\xA5", "1", "Me", "ParamArray",
-        "SavePicture", "SavePictures",
+        "SavePicture", "SavePictures", "#", "!", "10", "Name", "Type", "Enum", "Option", "Database", "Open",
+        "Binary", "Public", "For", "Step", "Error", "On", "\xE5\x90\x8D", "\x96\xBC",
         // Longer than a block: the runs inside comments and strings that the
         // plain mode's scan writes.
         " a<b & c\t'd' \x82\xA0 and so on, and so on, and so on, and so on, and so on, to the end "};
@@ -222,7 +287,8 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
     for (int round = 0; round < 3000; ++round) {
         const std::string text = VbaLikeText(rng);
         const int f = flags(rng);
-        const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0);
+        const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0, "2",
+                                            round % 2 == 0 ? TSourceEncoding::Utf8 : TSourceEncoding::ShiftJis);
         const Outcome expected = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
         const Outcome whole = testing::Whole(text, options);
         ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes))

@@ -90,12 +90,21 @@ TEST_F(CodeOptionsTest, SyntaxItemColoursKeywordsAndStringsOfTheNextConversion)
     EXPECT_EQ(Area(), plain);
 }
 
-TEST_F(CodeOptionsTest, ClipboardCommandKeepsWhatLooksLikeAHeader)
+// A module copied from a text editor loses its header as the file does; the
+// item's state is set here, whatever its first-start value.
+TEST_F(CodeOptionsTest, ClipboardTextLosesItsHeaderWhileTheItemIsChecked)
 {
-    window->mnuStripHeader->trigger();
-    ASSERT_TRUE(window->mnuStripHeader->isChecked());
-    ConvertClipboard(QStringLiteral("Attribute VB_Name = \"M\"\r\n"));
-    EXPECT_EQ(Area(), "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;M&quot;<br>\r\n\r\n");
+    const QString module = QStringLiteral(
+        "Attribute VB_Name = \"M\"\r\nSub A()\r\nAttribute A.VB_UserMemId = 0\r\n");
+    for (const bool checked : {true, false}) {
+        SCOPED_TRACE(checked);
+        if (window->mnuStripHeader->isChecked() != checked)
+            window->mnuStripHeader->trigger();
+        ConvertClipboard(module);
+        EXPECT_EQ(Area(), checked ? "Sub&nbsp;A()<br>\r\n\r\n"
+                                  : "Attribute&nbsp;VB_Name&nbsp;=&nbsp;&quot;M&quot;<br>\r\nSub&nbsp;A()<br>\r\n"
+                                    "Attribute&nbsp;A.VB_UserMemId&nbsp;=&nbsp;0<br>\r\n\r\n");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "convert/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vintrel {
+namespace {
+
+// A reader that gets its input in pieces carries a cut sequence over; what no
+// piece can mend is no UTF-8.
+TEST(Utf8, CutTailIsTheStartOfASequenceTheEndCuts)
+{
+    struct Case {
+        std::string bytes;
+        std::size_t tail;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"Sub A()", 0},
+        {"x \xE5\x90\x8D", 0},
+        {"x \xE5\x90", 2},
+        {"x \xE5", 1},
+        {"x \xF0\x9F\x98", 3},
+        {"x \xC0\xAF", std::string::npos},      // overlong
+        {"x \xED\xA0\x80", std::string::npos},  // a surrogate
+        {"x \xF4\x90\x80\x80", std::string::npos},  // above U+10FFFF
+        {"x \x96\xBC", std::string::npos},      // Shift-JIS
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8CutTail(c.bytes), c.tail) << c.bytes;
+}
+
+// The filter's first block: its end may cut a character, which is still UTF-8.
+TEST(Utf8, StartOfALongerTextIsUtf8EvenWhenItsLastCharacterIsCut)
+{
+    struct Case {
+        std::string head;
+        bool utf8;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"Sub A()", true},
+        {"x \xE5\x90\x8D", true},       // a whole character
+        {"x \xE5\x90", true},           // cut after its second byte
+        {"x \xE5", true},               // cut after its first
+        {"x \xF0\x9F\x98", true},       // a four-byte one, cut
+        {"x \x96\xBC", false},          // Shift-JIS
+        {"x \xE5\x41", false},          // a first byte without its continuation
+        {"\x83\x5C\xE5\x90", false},    // Shift-JIS before a cut UTF-8 character
+        {"x \xE5\x90\x8D\x8D", false},  // a continuation byte too many
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StartsAsUtf8(c.head), c.utf8) << c.head;
+}
+
+}  // namespace
+}  // namespace vintrel
