@@ -552,6 +552,13 @@ bool TfrmMain::ExecuteFileDialog(QFileDialog* dialog, QString& path)
     return true;
 }
 
+QSize TfrmMain::SmallestUsableSize() const
+{
+    // The layout's own least size holds the menu bar and the panel under the
+    // least output area; below it the panel would be cut at the bottom.
+    return QSize(Panel1->childrenRect().right() + 1, 0).expandedTo(layout()->totalMinimumSize());
+}
+
 void TfrmMain::ApplyWrapMode()
 {
     if (mnuReturnRight->isChecked()) {
