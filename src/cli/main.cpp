@@ -2,6 +2,7 @@
 // measurement. Bytes in, the fragment's bytes out, nothing else on stdout.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <optional>
@@ -189,8 +190,12 @@ public:
 
 class Input {
 public:
+    // A folder is no file to read, though the C library may open one.
     explicit Input(const std::optional<std::string>& file)
-        : stream_(file ? std::fopen(file->c_str(), "rb") : stdin), own_(file.has_value())
+        : stream_(!file             ? stdin
+                  : IsFolder(*file) ? nullptr
+                                    : std::fopen(file->c_str(), "rb")),
+          own_(file.has_value())
     {
     }
     ~Input()
@@ -212,6 +217,12 @@ public:
     }
 
 private:
+    static bool IsFolder(const std::string& path)
+    {
+        std::error_code error;
+        return std::filesystem::is_directory(path, error);
+    }
+
     std::FILE* stream_;
     bool own_;
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
@@ -245,7 +256,7 @@ int Convert(const Invocation& invocation)
         std::string_view piece;
         for (;;) {
             if (!input.Next(piece))
-                return failed(vintrel::msg::kCannotOpenFile);
+                return failed(vintrel::msg::kCannotReadFile);
             if (piece.empty())
                 break;
             if (!invocation.keepLineBreaks)

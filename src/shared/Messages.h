@@ -9,6 +9,8 @@ namespace vintrel::msg {
 
 inline constexpr std::string_view kNotANumber = "'%s' は数値ではありません";
 inline constexpr std::string_view kCannotOpenFile = "ファイル %s は開けません";
+// A file that was opened but could not be read to its end.
+inline constexpr std::string_view kCannotReadFile = "ファイル %s を読み込めません";
 inline constexpr std::string_view kCannotCreateFile = "ファイル %s を作成できません";
 inline constexpr std::string_view kStreamWriteError = "ストリームへの書き込みエラー";
 inline constexpr std::string_view kMemoLimit = "文字列の大きさが メモ の制限を越えました";
