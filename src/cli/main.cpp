@@ -39,6 +39,7 @@ constexpr std::string_view kUsage =
     "  --col-bold          1 桁目から始まる行を太字にする\n"
     "  --col-color         1 桁目から始まる行を色分けする\n"
     "  --tab-space TEXT    タブ 1 つを &nbsp; いくつにするか (既定値 2)\n"
+    "                      (数値でなければ入力を読まずに失敗する)\n"
     "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
     "                      (入力を最後まで読んでから変換する)\n"
