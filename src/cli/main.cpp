@@ -267,12 +267,13 @@ int Convert(const Invocation& invocation)
             else
                 stream.Feed(piece);
         }
-        if (invocation.stripHeader)
-            held.append(normaliser.Finish());
-        else
-            stream.Feed(normaliser.Finish());
-        if (invocation.stripHeader)
+        const std::string_view end = normaliser.Finish();
+        if (invocation.stripHeader) {
+            held.append(end);
             stream.Feed(vintrel::StripExportHeader(held));
+        } else {
+            stream.Feed(end);
+        }
         stream.Finish();
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());
