@@ -43,6 +43,7 @@ constexpr vintrel::msg::TText kUsage{
     "  --col-bold          1 桁目から始まる行を太字にする\n"
     "  --col-color         1 桁目から始まる行を色分けする\n"
     "  --tab-space TEXT    タブ 1 つを &nbsp; いくつにするか (既定値 2)\n"
+    "                      (数値でなければ入力を読まずに失敗する)\n"
     "  --vba               VBA の構文で色分けする (文字列、Rem、継続行のコメント、キーワード)\n"
     "  --strip-header      エクスポートしたモジュールのヘッダと属性行を除く\n"
     "                      (ヘッダだけを読んでから除き、あとは読みながら変換する)\n"
@@ -73,6 +74,7 @@ constexpr vintrel::msg::TText kUsage{
     "  --col-bold          make lines that start in column 1 bold\n"
     "  --col-color         colour lines that start in column 1\n"
     "  --tab-space TEXT    how many &nbsp; stand for one tab (default 2)\n"
+    "                      (when it is no number, the run fails before reading any input)\n"
     "  --vba               colour by VBA syntax (strings, Rem, continued comments, keywords)\n"
     "  --strip-header      remove the header and attribute lines of an exported module\n"
     "                      (holds only the header; the rest converts as it is read)\n"
@@ -268,8 +270,12 @@ public:
 
 class Input {
 public:
+    // A folder is no file to read, though the C library may open one.
     explicit Input(const std::optional<std::string>& file)
-        : stream_(file ? std::fopen(file->c_str(), "rb") : stdin), own_(file.has_value())
+        : stream_(!file             ? stdin
+                  : IsFolder(*file) ? nullptr
+                                    : std::fopen(file->c_str(), "rb")),
+          own_(file.has_value())
     {
     }
     ~Input()
@@ -291,6 +297,12 @@ public:
     }
 
 private:
+    static bool IsFolder(const std::string& path)
+    {
+        std::error_code error;
+        return std::filesystem::is_directory(path, error);
+    }
+
     std::FILE* stream_;
     bool own_;
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
@@ -428,7 +440,7 @@ int Convert(const Invocation& invocation)
         std::string_view piece;
         for (;;) {
             if (!input.Next(piece))
-                return failed(vintrel::msg::kCannotOpenFile);
+                return failed(vintrel::msg::kCannotReadFile);
             if (!encoding) {
                 if (!document) {
                     encoding = EncodingOf(piece.starts_with(kByteOrderMark) || vintrel::StartsAsUtf8(piece));

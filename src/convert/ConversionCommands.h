@@ -35,7 +35,8 @@ public:
     // The area's whole text becomes utf8.
     virtual void SetOutputText(std::string utf8) = 0;
     // A file's text as the area shows it: UTF-8, line breaks CR LF, cut at its
-    // first NUL. Throws EFOpenError unless it is a regular file that can be read,
+    // first NUL. Throws EFOpenError unless it is a regular file that can be read
+    // (with the message that it cannot be opened, or that reading it failed),
     // and EOutOfCapacity, reading no further, once its text cannot fit the area.
     virtual std::string ReadTextFile(const std::string& path) = 0;
     // How many bytes the output area can hold.

@@ -50,7 +50,7 @@ std::string ReadRegularFile(const std::string& path, std::size_t capacity)
         while (got < size) {
             const std::ptrdiff_t n = file.Read(bytes.data() + got, size - got);
             if (n < 0)
-                throw cannotOpen();
+                throw EFOpenError(msg::Format(msg::kCannotReadFile, path));
             if (n == 0)
                 break;
             got += static_cast<std::size_t>(n);

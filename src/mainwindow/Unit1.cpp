@@ -94,7 +94,8 @@ void SelectFilter(QFileDialog* dialog, const QString& filter)
 }
 
 // The full path of the one local file a drag carries; empty for several files,
-// a folder, a remote URL or mere text.
+// a folder, a remote URL or mere text. A file URL that names a host other than
+// this one ("localhost") is remote too, though Qt would take its path here.
 QString DroppedFile(const QMimeData* data)
 {
     if (data == nullptr || !data->hasUrls())
@@ -102,7 +103,11 @@ QString DroppedFile(const QMimeData* data)
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return {};
-    const QFileInfo file(urls.front().toLocalFile());
+    QUrl url = urls.front();
+    if (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return {};
+    url.setHost(QString());
+    const QFileInfo file(url.toLocalFile());
     if (file.isDir())
         return {};
     return file.absoluteFilePath();
@@ -548,6 +553,13 @@ bool TfrmMain::ExecuteFileDialog(QFileDialog* dialog, QString& path)
     memory.path = path;
     memory.filter = dialog->selectedNameFilter();
     return true;
+}
+
+QSize TfrmMain::SmallestUsableSize() const
+{
+    // The layout's own least size holds the menu bar and the panel under the
+    // least output area; below it the panel would be cut at the bottom.
+    return QSize(Panel1->childrenRect().right() + 1, 0).expandedTo(layout()->totalMinimumSize());
 }
 
 void TfrmMain::ApplyWrapMode()

@@ -5,6 +5,7 @@
 // reach the controls by their names.
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -107,6 +108,11 @@ public:
     void mnuCopyFormattedClick(QObject* Sender);
     void mnuSyntaxColorClick(QObject* Sender);
     void mnuStripHeaderClick(QObject* Sender);
+
+    // The least inside a stored size is raised to: the menu bar, the least
+    // output area and the panel with every control on it whole. The user may
+    // still make the window smaller.
+    QSize SmallestUsableSize() const;
 
     // The wrap mode: the check mark of mnuReturnRight shown through the area's
     // scroll bars and wrapping.

@@ -35,11 +35,11 @@ int Inside(int outer, int frame, int smallest)
     return static_cast<int>(std::clamp<std::int64_t>(inside, smallest, QWIDGETSIZE_MAX));
 }
 
-// The least inside a window takes; a window without a minimum of its own still
-// keeps one pixel each way.
-QSize SmallestInside(const QWidget& window)
+// The least inside a window takes: the one asked for, the window's own
+// minimum, and one pixel each way whatever they are.
+QSize SmallestInside(const QWidget& window, QSize asked)
 {
-    return window.minimumSize().expandedTo(QSize(1, 1));
+    return window.minimumSize().expandedTo(asked).expandedTo(QSize(1, 1));
 }
 
 // How many pixels the two spans share; none for an empty one.
@@ -64,10 +64,9 @@ std::int64_t Reachable(std::int64_t wanted, std::int64_t size, std::int64_t from
 
 // Sets the inside by the frame the window system tells now: Qt's own placing
 // of a frame goes by a frame it may not have heard of yet.
-void SetOuterRect(QWidget& window, const QRect& outer, TFrameOf frameOf)
+void SetOuterRect(QWidget& window, const QRect& outer, QSize smallest, TFrameOf frameOf)
 {
     const QMargins frame = frameOf(window);
-    const QSize smallest = SmallestInside(window);
     const QRect inside(outer.x() + frame.left(), outer.y() + frame.top(),
                        Inside(outer.width(), frame.left() + frame.right(), smallest.width()),
                        Inside(outer.height(), frame.top() + frame.bottom(), smallest.height()));
@@ -82,8 +81,13 @@ void SetOuterRect(QWidget& window, const QRect& outer, TFrameOf frameOf)
 
 class TLateFrameWatch final : public QObject {
 public:
-    TLateFrameWatch(QWidget& window, const QRect& target, TFrameOf frameOf)
-        : QObject(&window), window_(window), target_(target), frameOf_(frameOf), applied_(frameOf(window))
+    TLateFrameWatch(QWidget& window, const QRect& target, QSize smallest, TFrameOf frameOf)
+        : QObject(&window),
+          window_(window),
+          target_(target),
+          smallest_(smallest),
+          frameOf_(frameOf),
+          applied_(frameOf(window))
     {
         window.installEventFilter(this);
     }
@@ -128,7 +132,7 @@ private:
             applied_ = frame;
             settled_ = 0;
             if (!frame.isNull())
-                SetOuterRect(window_, target_, frameOf_);
+                SetOuterRect(window_, target_, smallest_, frameOf_);
         }
         CheckAgainSoon();
     }
@@ -164,6 +168,7 @@ private:
 
     QWidget& window_;
     const QRect target_;
+    const QSize smallest_;  // inside
     const TFrameOf frameOf_;
     QMargins applied_;  // the frame the rectangle was last set by
     int rechecks_ = 0;
@@ -206,7 +211,7 @@ QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize 
     return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
 }
 
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored, TFrameOf frameOf)
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize smallestInside, TFrameOf frameOf)
 {
     QList<QRect> areas;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
@@ -216,18 +221,18 @@ void PlaceOuterRect(QWidget& window, const TStoredRect& stored, TFrameOf frameOf
             areas.append(screen->availableGeometry());
     }
     const QMargins frame = frameOf(window);
-    const QSize smallest = SmallestInside(window) +
-                           QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize inside = SmallestInside(window, smallestInside);
+    const QSize smallest = inside + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QRect outer = ReachableRect(stored, areas, smallest);
     if (outer.isNull())
         return;
-    SetOuterRect(window, outer, frameOf);
-    new TLateFrameWatch(window, outer, frameOf);
+    SetOuterRect(window, outer, inside, frameOf);
+    new TLateFrameWatch(window, outer, inside, frameOf);
 }
 
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored)
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize smallestInside)
 {
-    PlaceOuterRect(window, stored, FrameOf);
+    PlaceOuterRect(window, stored, smallestInside, FrameOf);
 }
 
 QRect OuterRect(const QWidget& window)

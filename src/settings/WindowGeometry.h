@@ -35,17 +35,19 @@ inline constexpr int kReachableGrip = 40;
 QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize smallest);
 
 // Puts the window's frame on the reachable rectangle for stored, on the screens
-// there are. Some window systems tell the frame only once the window is shown,
-// some in stages; while the window settles, each frame told that differs from
-// the one the rectangle was last set with sets the window to it again.
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored);
+// there are, its inside no smaller than smallestInside (nor than the window's
+// own least size, nor than a pixel). Some window systems tell the frame only
+// once the window is shown, some in stages; while the window settles, each
+// frame told that differs from the one the rectangle was last set with sets the
+// window to it again.
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize smallestInside);
 
 // The frame a window system tells for a window at the moment asked.
 using TFrameOf = QMargins (*)(const QWidget& window);
 
 // As above, with the frame read through frameOf: a window manager that frames
 // windows in its own steps can be played where none is at hand.
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored, TFrameOf frameOf);
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize smallestInside, TFrameOf frameOf);
 
 QRect OuterRect(const QWidget& window);
 

@@ -20,6 +20,8 @@ struct TText {
 
 inline constexpr TText kNotANumber{"'%s' は数値ではありません", "'%s' is not a number"};
 inline constexpr TText kCannotOpenFile{"ファイル %s は開けません", "Cannot open file %s"};
+// A file that was opened but could not be read to its end.
+inline constexpr TText kCannotReadFile{"ファイル %s を読み込めません", "Cannot read file %s"};
 inline constexpr TText kCannotCreateFile{"ファイル %s を作成できません", "Cannot create file %s"};
 inline constexpr TText kStreamWriteError{"ストリームへの書き込みエラー", "Stream write error"};
 inline constexpr TText kMemoLimit{"文字列の大きさが メモ の制限を越えました",

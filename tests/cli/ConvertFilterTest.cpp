@@ -496,6 +496,12 @@ TEST_F(ConvertFilter, UnreadableFile)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "ファイル " + path.string() + " は開けません\n");
     }
+    // Opened, but its reading fails: the process's own memory is unmapped at
+    // its start.
+    const Result r = Run({"/proc/self/mem"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "ファイル /proc/self/mem を読み込めません\n");
 }
 
 // A name with a line break or a terminal control sequence in it must not reach

@@ -22,10 +22,10 @@ TEST(Utf8, CutTailIsTheStartOfASequenceTheEndCuts)
         {"x \xE5\x90", 2},
         {"x \xE5", 1},
         {"x \xF0\x9F\x98", 3},
-        {"x \xC0\xAF", std::string::npos},      // overlong
-        {"x \xED\xA0\x80", std::string::npos},  // a surrogate
+        {"x \xC0\xAF", std::string::npos},          // overlong
+        {"x \xED\xA0\x80", std::string::npos},      // a surrogate
         {"x \xF4\x90\x80\x80", std::string::npos},  // above U+10FFFF
-        {"x \x96\xBC", std::string::npos},      // Shift-JIS
+        {"x \x96\xBC", std::string::npos},          // Shift-JIS
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8CutTail(c.bytes), c.tail) << c.bytes;

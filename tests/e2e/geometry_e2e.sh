@@ -64,7 +64,7 @@ store_rect() {
 
 # --- a stored rectangle on the screen: the frame lands on it, run after run -----
 
-want="100 120 500 400"
+want="100 120 700 400"
 # shellcheck disable=SC2086  # the four numbers
 store_rect $want
 
@@ -88,12 +88,12 @@ done
 
 # --- a stored rectangle on no screen: opened on the screen, size kept -----------
 
-store_rect 5000 5000 500 400
+store_rect 5000 5000 700 400
 
 frame_on_screen() {
     read_frame || return 1
     read -r fx fy fw fh <<<"$frame"
-    [ "$fw" -eq 500 ] && [ "$fh" -eq 400 ] &&
+    [ "$fw" -eq 700 ] && [ "$fh" -eq 400 ] &&
         [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] &&
         [ $((fx + fw)) -le "$screen_width" ] && [ $((fy + fh)) -le "$screen_height" ]
 }
@@ -101,7 +101,7 @@ frame_on_screen() {
 start_program "$program"
 wait_for_main_window
 poll 300 frame_on_screen ||
-    fail "off-screen store: the frame of 500x400 is not inside the ${screen_width}x$screen_height screen: $(describe_window)"
+    fail "off-screen store: the frame of 700x400 is not inside the ${screen_width}x$screen_height screen: $(describe_window)"
 check_framed
 on_screen=$frame
 
@@ -142,12 +142,15 @@ inside_size() {
     echo "$(info_field "$info" Width) $(info_field "$info" Height)"
 }
 
-# A frame at the left and top given round a client of one pixel each way: the
-# least size the window takes, whatever the frame's theme adds.
-frame_smallest_at() {
+# A frame at the left and top given round a client the panel's buttons fit
+# in: 601 pixels wide (the Exit button's right edge) and higher than the
+# panel's 67 by a menu bar at least, whatever the frame's theme adds.
+frame_usable_at() {
+    local width height
     read_frame || return 1
     read -r fx fy _ _ <<<"$frame"
-    [ "$fx $fy" = "$1" ] && [ "$(inside_size)" = "1 1" ]
+    read -r width height < <(inside_size) || return 1
+    [ "$fx $fy" = "$1" ] && [ "$width" -ge 601 ] && [ "$height" -gt 80 ]
 }
 
 max=2147483647
@@ -158,8 +161,8 @@ cases=(
     "top unreadable|Left=300 Top=@Invalid() Height=200|box|frame_is|300 100 610 450"
     "corner at the ends of the range|Left=$max Top=$min||frame_is|0 0 610 450"
     "everything at the ends of the range|Left=$min Top=$min Width=$max Height=$max||frame_is|0 0 $screen_width $screen_height"
-    "title bar above the screen|Left=300 Top=-300 Width=500 Height=400||frame_is|300 0 500 400"
-    "no size|Left=200 Top=150 Width=0 Height=$min||frame_smallest_at|200 150"
+    "title bar above the screen|Left=300 Top=-300 Width=700 Height=400||frame_is|300 0 700 400"
+    "no size|Left=200 Top=150 Width=0 Height=$min||frame_usable_at|200 150"
 )
 
 for entry in "${cases[@]}"; do

@@ -234,6 +234,20 @@ TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchang
         EXPECT_EQ(Clipboard(), QStringLiteral("before"));
     }
 
+    // A file that opens but whose reading fails (the process's own memory,
+    // unmapped at its start) says so, not that it cannot be opened.
+    window->mmoHTML->SetText("old\r\n");
+    const auto unreadable = test::CollectMessageBoxes([&] {
+        Guarded([&] {
+            host.ClearOutput();
+            host.ReadTextFile("/proc/self/mem");
+        });
+    });
+    ASSERT_EQ(unreadable.size(), 1u);
+    EXPECT_EQ(unreadable[0].text, QStringLiteral("ファイル /proc/self/mem を読み込めません."));
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+
     // The FIFO chosen in the open dialog, as the user would.
     window->mmoHTML->SetText("old\r\n");
     const auto fromDialog = ConvertFile(fifo);

@@ -110,6 +110,24 @@ TEST_F(DropTest, AFileThatCannotBeOpenedShowsItsFullPath)
     EXPECT_EQ(Clipboard(), QStringLiteral("before"));
 }
 
+// A file URL names a file of this machine without a host or with localhost.
+TEST_F(DropTest, AFileUrlOfLocalhostIsTheLocalFile)
+{
+    const QString path = WriteFile("a.txt", "a\r\n");
+    for (const char* host : {"localhost", "LocalHost"}) {
+        SCOPED_TRACE(host);
+        auto* data = new QMimeData;
+        QUrl url = QUrl::fromLocalFile(path);
+        url.setHost(QString::fromLatin1(host));
+        data->setUrls({url});
+        window->mmoHTML->SetText("kept\r\n");
+        std::vector<test::SeenBox> boxes;
+        EXPECT_TRUE(Drop(data, window->mmoHTML, &boxes));
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Area(), "a<br>\r\n\r\n");
+    }
+}
+
 TEST_F(DropTest, AnythingButOneLocalFileIsRefusedAndChangesNothing)
 {
     const QString a = WriteFile("a.txt", "a\r\n");
@@ -120,6 +138,14 @@ TEST_F(DropTest, AnythingButOneLocalFileIsRefusedAndChangesNothing)
     auto remote = [] {
         auto* data = new QMimeData;
         data->setUrls({QUrl(QStringLiteral("https://example.org/a.txt"))});
+        return data;
+    };
+    // The same path here exists, but the URL names it on another machine.
+    auto otherHost = [a] {
+        auto* data = new QMimeData;
+        QUrl url = QUrl::fromLocalFile(a);
+        url.setHost(QStringLiteral("otherhost"));
+        data->setUrls({url});
         return data;
     };
     auto text = [] {
@@ -143,6 +169,7 @@ TEST_F(DropTest, AnythingButOneLocalFileIsRefusedAndChangesNothing)
          }},
         {"a folder", [&] { return Files({folder}); }},
         {"a remote file", remote},
+        {"a file of another host", otherHost},
         {"text", text},
         {"a file name as text", nameAsText},
         {"no URL at all", [] { return Files({}); }},

@@ -7,7 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "GuiTestSupport.h"
 #include "mainwindow/ConversionHost.h"
@@ -73,6 +79,50 @@ TEST(FailureBox, ShowsAnyMessageAsPlainText)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(message) + u'.');
         EXPECT_FALSE(boxes[0].richText);
+    }
+}
+
+// A path far wider than a box shows in lines the box holds, the box on the
+// screen. One that would take more lines than half the screen is high keeps
+// its start and its end, the file's name and the message's end with them.
+TEST(FailureBox, ALongPathShowsInLinesOnTheScreen)
+{
+    QString medium = QStringLiteral("/tmp");
+    while (medium.size() < 600)
+        medium += QStringLiteral("/フォルダ") + QString::number(medium.size());
+    const QString name = QStringLiteral("/") + QString(300, u'x') + QStringLiteral(".txt");
+    QString huge = QStringLiteral("/tmp");
+    while (huge.size() < 4000)
+        huge += QStringLiteral("/folder") + QString::number(huge.size());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString& path : {medium + name, huge + name}) {
+        SCOPED_TRACE(path.size());
+        const QString message = QStringLiteral("ファイル %1 は開けません.").arg(path);
+        QString shown;
+        QRect frame;
+        int widest = 0;
+        test::AnswerModal([&] { ShowFailure(message); },
+                          [&](QWidget* modal) {
+                              auto* box = qobject_cast<QMessageBox*>(modal);
+                              ASSERT_NE(box, nullptr);
+                              shown = box->text();
+                              frame = box->frameGeometry();
+                              const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                              ASSERT_NE(label, nullptr);
+                              for (const QString& line : shown.split(u'\n'))
+                                  widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+                              box->buttons().first()->click();
+                          });
+        EXPECT_TRUE(screen.contains(frame)) << frame.width() << "x" << frame.height();
+        EXPECT_LE(widest, 500);
+        EXPECT_GT(shown.count(u'\n'), 2);
+        if (path.size() < 1000) {
+            EXPECT_EQ(QString(shown).remove(u'\n'), message);
+        } else {
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("ファイル /tmp/folder"))) << shown.toStdString();
+            EXPECT_TRUE(QString(shown).remove(u'\n').endsWith(name + QStringLiteral(" は開けません.")));
+            EXPECT_TRUE(shown.contains(QStringLiteral("\n…\n")));
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -96,14 +98,14 @@ const std::map<QString, QString> kFirstExit = {
     {"Setting/SyntaxColor", "0"},
 };
 
-// A first exit's values with the window at the outer rectangle 30, 40, 500 × 300.
+// A first exit's values with the window at the outer rectangle 30, 40, 700 × 300.
 std::map<QString, QString> FirstExitAtThePlacedRectangle()
 {
     std::map<QString, QString> values = kFirstExit;
     values["Startup/Left"] = "30";
     values["Startup/Top"] = "40";
     values["Startup/Height"] = "300";
-    values["Startup/Width"] = "500";
+    values["Startup/Width"] = "700";
     return values;
 }
 
@@ -242,7 +244,7 @@ TEST_F(SettingsTest, OnOffIsWrittenBackAsOneOrZero)
 TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
 {
     Start();
-    PlaceOuter({30, 40, 500, 300});
+    PlaceOuter({30, 40, 700, 300});
     W().chkCommentColor->setChecked(false);
     W().chkColBold->setChecked(true);
     W().mnuColColor->trigger();
@@ -267,7 +269,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
         {"Startup/Left", "30"},
         {"Startup/Top", "40"},
         {"Startup/Height", "300"},
-        {"Startup/Width", "500"},
+        {"Startup/Width", "700"},
         {"Setting/CommentColor", "0"},
         {"Setting/ColBold", "1"},
         {"Setting/ColColor", "1"},
@@ -292,7 +294,7 @@ TEST_F(SettingsTest, EveryValueComesBackAtTheNextStart)
     EXPECT_EQ(Stored(), exited);
 
     EXPECT_EQ(Start(), Texts{});
-    EXPECT_EQ(W().frameGeometry(), QRect(30, 40, 500, 300));
+    EXPECT_EQ(W().frameGeometry(), QRect(30, 40, 700, 300));
     ExpectOptions(W(), false, true, true);
     ExpectWrap(W(), true);
     EXPECT_EQ(W().mmoTabSpace->toPlainText(), QStringLiteral("16\n"));
@@ -466,29 +468,36 @@ INSTANTIATE_TEST_SUITE_P(
                                PreviewShown(300)},
                       ReadCase{"PreviewWidthZero", "[Setting]\nPreview=1\nPreviewWidth=0\n", PreviewShown(300)},
                       ReadCase{"PreviewWidthNegative", "[Setting]\nPreviewWidth=-40\n", PreviewHidden(300)},
-                      ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 500, 300),
-                               OuterIs({30, 40, 500, 300})},
+                      ReadCase{"GeometryIsTheOuterRectangle", Geometry(30, 40, 700, 300),
+                               OuterIs({30, 40, 700, 300})},
                       // The title bar comes down onto the screen, and a grip of it in from the left.
-                      ReadCase{"GeometryPartlyOffTheScreenKeepsAGrip", Geometry(-299, -50, 300, 200),
-                               OuterIs({-260, 0, 300, 200})},
-                      ReadCase{"GeometryOutsideEveryScreenMoved", Geometry(5000, 5000, 300, 200),
-                               OnPrimaryScreenSized({300, 200})},
-                      ReadCase{"GeometryJustLeftOfTheScreenMoved", Geometry(-300, 10, 300, 200),
-                               OnPrimaryScreenSized({300, 200})},
-                      ReadCase{"GeometryAtTheEndsOfTheRangeMoved", Geometry(2147483647, -2147483647 - 1, 300, 200),
-                               OnPrimaryScreenSized({300, 200})},
+                      ReadCase{"GeometryPartlyOffTheScreenKeepsAGrip", Geometry(-699, -50, 700, 200),
+                               OuterIs({-660, 0, 700, 200})},
+                      ReadCase{"GeometryOutsideEveryScreenMoved", Geometry(5000, 5000, 700, 200),
+                               OnPrimaryScreenSized({700, 200})},
+                      ReadCase{"GeometryJustLeftOfTheScreenMoved", Geometry(-700, 10, 700, 200),
+                               OnPrimaryScreenSized({700, 200})},
+                      ReadCase{"GeometryAtTheEndsOfTheRangeMoved", Geometry(2147483647, -2147483647 - 1, 700, 200),
+                               OnPrimaryScreenSized({700, 200})},
                       ReadCase{"GeometryCornerAtTheEndsOfTheRangeMoved",
                                "[Startup]\nLeft=2147483647\nTop=-2147483648\n", OnPrimaryScreenSized({610, 450})},
                       ReadCase{"GeometryEverythingAtTheEndsOfTheRange",
                                Geometry(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
                                OnPrimaryScreenSized(QGuiApplication::primaryScreen()->availableGeometry().size())},
-                      // The window has no least size of its own; its panel keeps its height.
+                      // No size gives the least a window can be used at: the menu
+                      // bar, and the panel with every button whole.
                       ReadCase{"GeometryOfNoSizeKeepsThePlace", Geometry(30, 40, 0, -2147483647 - 1),
                                [](TfrmMain& w) {
                                    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(30, 40));
-                                   EXPECT_EQ(w.geometry().size(), QSize(1, 1));
+                                   EXPECT_EQ(w.geometry().size(), w.SmallestUsableSize());
                                    EXPECT_EQ(w.Panel1->height(), 67);
-                               }}),
+                                   const int panelTop = w.Panel1->mapTo(&w, QPoint(0, 0)).y();
+                                   EXPECT_GE(panelTop, w.MainMenu->height());
+                                   EXPECT_EQ(panelTop + w.Panel1->height(), w.height());
+                                   EXPECT_GE(w.Panel1->width(), w.cmdExit->geometry().right() + 1);
+                               }},
+                      ReadCase{"GeometryBelowTheLeastSizeRaised", Geometry(30, 40, 100, 50),
+                               [](TfrmMain& w) { EXPECT_EQ(w.geometry().size(), w.SmallestUsableSize()); }}),
     CaseName());
 
 // ---- stored values that cannot be used
@@ -606,7 +615,7 @@ TEST_P(WindowStateTest, OnlyANormalOrMinimisedWindowIsSaved)
     const QByteArray before = StoreText();
 
     Start();
-    PlaceOuter({30, 40, 500, 300});
+    PlaceOuter({30, 40, 700, 300});
     W().chkColBold->setChecked(true);
     W().mnuReturnRight->trigger();
     W().mmoTabSpace->setPlainText(QStringLiteral("9"));
@@ -653,7 +662,7 @@ TEST_P(TabBoxAtExitTest, ATabWidthThatIsNoNumberStopsTheSaveThere)
     EXPECT_EQ(Exit(), Texts{});
 
     Start();
-    PlaceOuter({30, 40, 500, 300});
+    PlaceOuter({30, 40, 700, 300});
     W().chkCommentColor->setChecked(false);
     W().chkColBold->setChecked(true);
     W().chkColColor->setChecked(true);

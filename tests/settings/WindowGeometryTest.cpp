@@ -75,7 +75,7 @@ TEST(ReachableRectTest, ASmallestSizeBeyondTheScreenStillOpens)
 TEST(WindowGeometryTest, AFrameThatComesWithTheShowingStillLandsOnTheRectangle)
 {
     QWidget window;  // no window-system window yet, so no frame is known
-    PlaceOuterRect(window, {30, 40, 300, 200});
+    PlaceOuterRect(window, {30, 40, 300, 200}, QSize());
     ASSERT_EQ(window.frameGeometry(), window.geometry());
 
     window.show();
@@ -115,7 +115,7 @@ TEST(WindowGeometryTest, AFrameToldInStepsLandsOnTheRectangleByTheLast)
     };
     playedFrame = QMargins();
     QWidget window;
-    PlaceOuterRect(window, {300, 100, 610, 450}, PlayedFrame);
+    PlaceOuterRect(window, {300, 100, 610, 450}, QSize(), PlayedFrame);
     window.show();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
