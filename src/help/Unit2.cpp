@@ -13,6 +13,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <chrono>
 
@@ -112,6 +113,54 @@ TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
 
     setTabOrder(mmoHelpContent, cmdOK);
     mmoHelpContent->setFocus(Qt::OtherFocusReason);
+
+    // Clicked while the help window is open, the owner is raised over it by a
+    // compositor that keeps no child above its parent (sway, natively and for
+    // XWayland's windows); the help window is then hidden behind a window that
+    // takes no input. Once the owner keeps the focus, the help window comes
+    // back up, as a system brings forward the modal window of a clicked owner.
+    // The wait lets a focus that only passes the owner on its way go by.
+    constexpr std::chrono::milliseconds kOwnerKeepsFocus{150};
+    ownerFocused_.setSingleShot(true);
+    ownerFocused_.setInterval(kOwnerKeepsFocus);
+    connect(&ownerFocused_, &QTimer::timeout, this, [this] {
+        if (isVisible() && OwnerHasFocus())
+            KeepAboveOwner();
+    });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (isVisible() && OwnerHasFocus())
+            ownerFocused_.start();
+    });
+}
+
+TfdlgHelp::~TfdlgHelp()
+{
+    // Hiding as it goes moves the focus, which must not reach the members
+    // already gone.
+    disconnect(qGuiApp, nullptr, this, nullptr);
+}
+
+bool TfdlgHelp::OwnerHasFocus() const
+{
+    const QWindow* focused = QGuiApplication::focusWindow();
+    return focused != nullptr && parentWidget() != nullptr && focused == parentWidget()->window()->windowHandle();
+}
+
+void TfdlgHelp::KeepAboveOwner()
+{
+    raise();
+    activateWindow();
+    // A Wayland compositor may turn both requests down (sway marks the window
+    // urgent, or focuses it where it stands); a window mapped anew always
+    // comes up on top with the focus. Qt's window stays shown meanwhile, so
+    // the modal showing goes on.
+    const bool underWayland = QGuiApplication::platformName().startsWith(u"wayland") ||
+                              qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    QPlatformWindow* native = windowHandle() != nullptr ? windowHandle()->handle() : nullptr;
+    if (underWayland && native != nullptr) {
+        native->setVisible(false);
+        native->setVisible(true);
+    }
 }
 
 void TfdlgHelp::cmdOKClick(QObject*)

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 class QEvent;
 class QPlainTextEdit;
@@ -22,6 +23,7 @@ class TfdlgHelp : public QDialog {
 
 public:
     explicit TfdlgHelp(QWidget* owner);
+    ~TfdlgHelp() override;
 
     // The controls in tab order; public so that the tests reach them by name.
     QPlainTextEdit* mmoHelpContent = nullptr;
@@ -37,12 +39,15 @@ protected:
 
 private:
     void Centre();
+    bool OwnerHasFocus() const;
+    void KeepAboveOwner();
     void CentreAgainSoon();
 
     QRect centreOn_;  // the screen it is being centred on; null once it sits there
     QSize frameGuess_;
     int rechecks_ = 0;
     bool recheckPending_ = false;
+    QTimer ownerFocused_;
 };
 
 // Whether a window manager is still building the frame it told: caught while
