@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 
 #ifdef VINTREL_HAVE_XCB
 #include <cstdlib>
@@ -105,6 +107,16 @@ bool IsFromX11Owner(const QMimeData& data)
     return data.inherits("QInternalMimeData") && QGuiApplication::platformName() == u"xcb";
 }
 
+// Another program's data on Wayland, read from it through a pipe when asked
+// for. Qt gives up on an owner that writes nothing for a second and hands out
+// no data, as it does for an empty text; but an empty text comes at once.
+bool IsFromWaylandOwner(const QMimeData& data)
+{
+    return data.inherits("QInternalMimeData") && QGuiApplication::platformName().startsWith(u"wayland");
+}
+
+constexpr std::chrono::milliseconds kWaylandOwnerWait{1000};
+
 // Whether some program holds the X11 clipboard. Qt shows an owner that answers
 // nothing, not even which flavours it has, as a clipboard without any.
 bool X11ClipboardHasOwner()
@@ -190,6 +202,16 @@ std::string TQtConversionHost::ClipboardText()
         const QString format = TextFormat(data->formats());
         const QByteArray bytes = data->data(format);
         if (bytes.isNull())
+            throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+        text = DecodeClipboardText(format, bytes);
+    } else if (IsFromWaylandOwner(*data)) {
+        const QString format = TextFormat(data->formats());
+        QElapsedTimer asked;
+        asked.start();
+        const QByteArray bytes = data->data(format);
+        // Nothing after the whole wait (give or take the clock's grain) is an
+        // owner that did not answer.
+        if (bytes.isEmpty() && std::chrono::milliseconds(asked.elapsed()) >= kWaylandOwnerWait * 9 / 10)
             throw EClipboardException(std::string(msg::kCannotOpenClipboard));
         text = DecodeClipboardText(format, bytes);
     } else {
