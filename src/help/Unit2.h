@@ -3,6 +3,7 @@
 // Created anew for every opening by the main window's help command and released
 // after it closes, so nothing of one opening carries over to the next.
 
+#include <QAbstractNativeEventFilter>
 #include <QDialog>
 #include <QMargins>
 #include <QPoint>
@@ -18,7 +19,7 @@ class QWidget;
 
 namespace vintrel {
 
-class TfdlgHelp : public QDialog {
+class TfdlgHelp : public QDialog, private QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
@@ -36,6 +37,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void Centre();
