@@ -7,20 +7,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <chrono>
 
-#ifdef VINTREL_HAVE_XCB
-#include <cstdlib>
-#include <xcb/xcb.h>
-#endif
-
 #include "convert/TextDecoding.h"
-#include "mainwindow/ClipboardWrite.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/SystemClipboard.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
@@ -117,33 +111,6 @@ bool IsFromWaylandOwner(const QMimeData& data)
 
 constexpr std::chrono::milliseconds kWaylandOwnerWait{1000};
 
-// Whether some program holds the X11 clipboard. Qt shows an owner that answers
-// nothing, not even which flavours it has, as a clipboard without any.
-bool X11ClipboardHasOwner()
-{
-#ifdef VINTREL_HAVE_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    static constexpr char kName[] = "CLIPBOARD";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (atom == nullptr)
-        return false;
-    const auto freeAtom = qScopeGuard([atom] { std::free(atom); });
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-    if (owner == nullptr)
-        return false;
-    const bool owned = owner->owner != XCB_NONE;
-    std::free(owner);
-    return owned;
-#else
-    return false;
-#endif
-}
-
 QString DecodeClipboardText(const QString& format, const QByteArray& bytes)
 {
     // Qt turns plain "text/plain" into UTF-8 itself.
@@ -184,7 +151,7 @@ bool TQtConversionHost::ClipboardHasText()
     const QStringList formats = data->formats();
     if (!TextFormat(formats).isEmpty())
         return true;
-    if (IsFromX11Owner(*data) && formats.isEmpty() && X11ClipboardHasOwner())
+    if (IsFromX11Owner(*data) && formats.isEmpty() && X11ClipboardOwner() != 0)
         throw EClipboardException(std::string(msg::kCannotOpenClipboard));
     return false;
 }

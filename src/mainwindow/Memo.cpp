@@ -12,7 +12,7 @@
 #include "shared/Errors.h"
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
-#include "mainwindow/ClipboardWrite.h"
+#include "mainwindow/SystemClipboard.h"
 #include "shared/Messages.h"
 
 namespace vintrel {

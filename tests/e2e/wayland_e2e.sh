@@ -17,7 +17,8 @@ set -u
 
 program=${1:?usage: wayland_e2e.sh PATH-TO-VINTREL}
 
-# The functions of the X sessions (poll, fail, own, cleanup); no X server here.
+# The functions of the X sessions (poll, fail, own, cleanup, use_clean_user);
+# no X server here.
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
@@ -83,14 +84,9 @@ SWAYSOCK=$(ls "$compositor/runtime"/sway-ipc.*.sock)
 export WAYLAND_DISPLAY SWAYSOCK
 poll 100 swaymsg -t get_version >/dev/null 2>&1 || fail "sway does not answer on $SWAYSOCK"
 
-# A clean user for the program, the test's own.
-export HOME=$work/home
-export XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=wayland
-unset DISPLAY QT_QPA_PLATFORMTHEME QT_IM_MODULE XMODIFIERS SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+# The program, wtype and wl-clipboard run as the test's user, in a clean home.
+use_clean_user wayland
+unset DISPLAY
 
 # --- keys, windows and the clipboard ------------------------------------------
 
