@@ -1,7 +1,8 @@
 # The Debian package, built by scripts/package.sh through CPack from what the
 # install rules put in place. Its dependencies are read off the binaries by
 # dpkg-shlibdeps; what the window needs at run time without linking it (the
-# Japanese fonts, the SVG icon loader, Qt's Japanese dialogs) is recommended.
+# Japanese fonts, the SVG icon loader, Qt's Japanese dialogs, Qt's Wayland
+# platform) is recommended.
 if(WIN32)
     return()
 endif()
@@ -20,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-ipafont-gothic | fonts-noto-cjk, fonts-liberation2, libqt6svg6, qt6-translations-l10n")
+    "fonts-ipafont-gothic | fonts-noto-cjk, fonts-liberation2, libqt6svg6, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "source code to HTML converter in Japanese and English")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vintrel turns program source, mainly VBA or Visual Basic code copied from an

@@ -13,8 +13,14 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <chrono>
+
+#ifdef VINTREL_HAVE_XCB
+#include <cstdlib>
+#include <xcb/xcb.h>
+#endif
 
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
@@ -115,6 +121,94 @@ TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
 
     setTabOrder(mmoHelpContent, cmdOK);
     mmoHelpContent->setFocus(Qt::OtherFocusReason);
+
+    // Clicked while the help window is open, the owner is raised over it by a
+    // compositor that keeps no child above its parent (sway, natively and for
+    // XWayland's windows); the help window is then hidden behind a window that
+    // takes no input. Once the owner keeps the focus, the help window comes
+    // back up, as a system brings forward the modal window of a clicked owner.
+    // The wait lets a focus that only passes the owner on its way go by.
+    constexpr std::chrono::milliseconds kOwnerKeepsFocus{150};
+    ownerFocused_.setSingleShot(true);
+    ownerFocused_.setInterval(kOwnerKeepsFocus);
+    connect(&ownerFocused_, &QTimer::timeout, this, [this] {
+        if (isVisible() && OwnerHasFocus())
+            KeepAboveOwner();
+    });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (isVisible() && OwnerHasFocus())
+            ownerFocused_.start();
+    });
+    // On X11 Qt hands the owner's focus on to the modal window at once, by a
+    // request the window manager may ignore; only the X server's own event
+    // tells that the owner got it.
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TfdlgHelp::~TfdlgHelp()
+{
+    // Hiding as it goes moves the focus, which must not reach the members
+    // already gone.
+    disconnect(qGuiApp, nullptr, this, nullptr);
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool TfdlgHelp::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+#ifdef VINTREL_HAVE_XCB
+    if (eventType != "xcb_generic_event_t" || !isVisible() || parentWidget() == nullptr)
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) == XCB_FOCUS_IN &&
+        reinterpret_cast<const xcb_focus_in_event_t*>(event)->event == parentWidget()->window()->winId())
+        ownerFocused_.start();
+#else
+    Q_UNUSED(eventType)
+    Q_UNUSED(message)
+#endif
+    return false;
+}
+
+bool TfdlgHelp::OwnerHasFocus() const
+{
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner == nullptr)
+        return false;
+    const QWindow* focused = QGuiApplication::focusWindow();
+    if (focused != nullptr && focused == owner->windowHandle())
+        return true;
+#ifdef VINTREL_HAVE_XCB
+    // Qt's focus window stays the modal one on X11; the server knows better.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 != nullptr && QGuiApplication::platformName() == u"xcb") {
+        xcb_connection_t* connection = x11->connection();
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection),
+                                                                       nullptr);
+        if (reply == nullptr)
+            return false;
+        const bool onOwner = reply->focus == owner->winId();
+        std::free(reply);
+        return onOwner;
+    }
+#endif
+    return false;
+}
+
+void TfdlgHelp::KeepAboveOwner()
+{
+    raise();
+    activateWindow();
+    // A Wayland compositor may turn both requests down (sway marks the window
+    // urgent, or focuses it where it stands); a window mapped anew always
+    // comes up on top with the focus. Qt's window stays shown meanwhile, so
+    // the modal showing goes on.
+    const bool underWayland = QGuiApplication::platformName().startsWith(u"wayland") ||
+                              qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    QPlatformWindow* native = windowHandle() != nullptr ? windowHandle()->handle() : nullptr;
+    if (underWayland && native != nullptr) {
+        native->setVisible(false);
+        native->setVisible(true);
+    }
 }
 
 void TfdlgHelp::cmdOKClick(QObject*)

@@ -3,11 +3,13 @@
 // Created anew for every opening by the main window's help command and released
 // after it closes, so nothing of one opening carries over to the next.
 
+#include <QAbstractNativeEventFilter>
 #include <QDialog>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 class QEvent;
 class QPlainTextEdit;
@@ -17,11 +19,12 @@ class QWidget;
 
 namespace vintrel {
 
-class TfdlgHelp : public QDialog {
+class TfdlgHelp : public QDialog, private QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
     explicit TfdlgHelp(QWidget* owner);
+    ~TfdlgHelp() override;
 
     // The controls in tab order; public so that the tests reach them by name.
     QPlainTextEdit* mmoHelpContent = nullptr;
@@ -34,15 +37,19 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void Centre();
+    bool OwnerHasFocus() const;
+    void KeepAboveOwner();
     void CentreAgainSoon();
 
     QRect centreOn_;  // the screen it is being centred on; null once it sits there
     QSize frameGuess_;
     int rechecks_ = 0;
     bool recheckPending_ = false;
+    QTimer ownerFocused_;
 };
 
 // Whether a window manager is still building the frame it told: caught while

@@ -3,21 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 
-#ifdef VINTREL_HAVE_XCB
-#include <cstdlib>
-#include <xcb/xcb.h>
-#endif
-
-#include "mainwindow/ClipboardWrite.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/SystemClipboard.h"
 #include "mainwindow/TextDecoding.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
@@ -96,32 +92,15 @@ bool IsFromX11Owner(const QMimeData& data)
     return data.inherits("QInternalMimeData") && QGuiApplication::platformName() == u"xcb";
 }
 
-// Whether some program holds the X11 clipboard. Qt shows an owner that answers
-// nothing, not even which flavours it has, as a clipboard without any.
-bool X11ClipboardHasOwner()
+// Another program's data on Wayland, read from it through a pipe when asked
+// for. Qt gives up on an owner that writes nothing for a second and hands out
+// no data, as it does for an empty text; but an empty text comes at once.
+bool IsFromWaylandOwner(const QMimeData& data)
 {
-#ifdef VINTREL_HAVE_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    static constexpr char kName[] = "CLIPBOARD";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (atom == nullptr)
-        return false;
-    const auto freeAtom = qScopeGuard([atom] { std::free(atom); });
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-    if (owner == nullptr)
-        return false;
-    const bool owned = owner->owner != XCB_NONE;
-    std::free(owner);
-    return owned;
-#else
-    return false;
-#endif
+    return data.inherits("QInternalMimeData") && QGuiApplication::platformName().startsWith(u"wayland");
 }
+
+constexpr std::chrono::milliseconds kWaylandOwnerWait{1000};
 
 QString DecodeClipboardText(const QString& format, const QByteArray& bytes)
 {
@@ -145,7 +124,7 @@ bool TQtConversionHost::ClipboardHasText()
     const QStringList formats = data->formats();
     if (!TextFormat(formats).isEmpty())
         return true;
-    if (IsFromX11Owner(*data) && formats.isEmpty() && X11ClipboardHasOwner())
+    if (IsFromX11Owner(*data) && formats.isEmpty() && X11ClipboardOwner() != 0)
         throw EClipboardException(std::string(msg::kCannotOpenClipboard));
     return false;
 }
@@ -163,6 +142,16 @@ std::string TQtConversionHost::ClipboardText()
         const QString format = TextFormat(data->formats());
         const QByteArray bytes = data->data(format);
         if (bytes.isNull())
+            throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+        text = DecodeClipboardText(format, bytes);
+    } else if (IsFromWaylandOwner(*data)) {
+        const QString format = TextFormat(data->formats());
+        QElapsedTimer asked;
+        asked.start();
+        const QByteArray bytes = data->data(format);
+        // Nothing after the whole wait (give or take the clock's grain) is an
+        // owner that did not answer.
+        if (bytes.isEmpty() && std::chrono::milliseconds(asked.elapsed()) >= kWaylandOwnerWait * 9 / 10)
             throw EClipboardException(std::string(msg::kCannotOpenClipboard));
         text = DecodeClipboardText(format, bytes);
     } else {

@@ -12,7 +12,7 @@
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
 #include "convert/HtmlBlock.h"
-#include "mainwindow/ClipboardWrite.h"
+#include "mainwindow/SystemClipboard.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 

@@ -12,41 +12,17 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
 #include <thread>
 
-#include <xcb/xcb.h>
-
 #include "GuiTestSupport.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/SystemClipboard.h"
 #include "mainwindow/Unit1.h"
 
 namespace vintrel {
 namespace {
-
-// The window that holds the X clipboard now, asked of the server directly:
-// Qt hears of a new owner only once it handles its events.
-xcb_window_t ClipboardOwnerWindow()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
-        return XCB_NONE;
-    xcb_connection_t* connection = x11->connection();
-    static constexpr char kName[] = "CLIPBOARD";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
-    if (atom == nullptr)
-        return XCB_NONE;
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-    std::free(atom);
-    if (owner == nullptr)
-        return XCB_NONE;
-    const xcb_window_t window = owner->owner;
-    std::free(owner);
-    return window;
-}
 
 // How an owner's taking over reaches the window before a test goes on.
 enum class THeard {
@@ -66,10 +42,10 @@ public:
         file.close();
         if (heard == THeard::ByTheServerOnly) {
             Start(path, target);
-            const xcb_window_t before = ClipboardOwnerWindow();
-            for (int tries = 0; tries < 500 && ClipboardOwnerWindow() == before; ++tries)
+            const std::uint32_t before = X11ClipboardOwner();
+            for (int tries = 0; tries < 500 && X11ClipboardOwner() == before; ++tries)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            EXPECT_NE(ClipboardOwnerWindow(), before) << "xclip did not take the clipboard";
+            EXPECT_NE(X11ClipboardOwner(), before) << "xclip did not take the clipboard";
             return;
         }
         // Taking the clipboard over ends the window's ownership a moment before

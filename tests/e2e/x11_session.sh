@@ -193,14 +193,18 @@ start_session() {
     trap 'exit 130' INT
 
     start_x_server
+    use_clean_user xcb
+}
 
-    # A clean user: settings and runtime files go to the temporary folder.
+# A clean user for the program on Qt's PLATFORM: settings and runtime files go
+# to the temporary folder, and nothing of the desktop the test runs in is used.
+use_clean_user() {
     export HOME=$work/home
     export XDG_CONFIG_HOME=$work/config
     export XDG_RUNTIME_DIR=$work/runtime
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
-    export QT_QPA_PLATFORM=xcb
+    export QT_QPA_PLATFORM=$1
     unset QT_QPA_PLATFORMTHEME QT_IM_MODULE XMODIFIERS SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "GuiTestSupport.h"
 #include "TestCases.h"
@@ -469,6 +470,23 @@ TEST_F(HelpCommand, OpensTheWindowModallyAndReleasesItAfterwards)
         EXPECT_TRUE(seen.isNull());
         EXPECT_EQ(HelpWindowsLeft(), 0);
     }
+}
+
+// A click on the main window activates it where the window system lets it
+// (sway raises it over the help window); the help window takes the activation
+// back and stays in front.
+TEST_F(HelpCommand, TheMainWindowActivatedHandsTheActivationBackToTheHelpWindow)
+{
+    RunHelp([&] { window.cmdHelpClick(&window); },
+            [&](TfdlgHelp& help) {
+                // As the window system tells it; Qt itself would not activate
+                // a window that a modal one blocks.
+                QWindowSystemInterface::handleWindowActivated(window.windowHandle(), Qt::MouseFocusReason);
+                QWindowSystemInterface::flushWindowSystemEvents();
+                ASSERT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
+                EXPECT_TRUE(test::RunUntil([&] { return QApplication::activeWindow() == &help; }))
+                    << "the owner kept the activation";
+            });
 }
 
 TEST_F(HelpCommand, TheButtonAndTheMenuEntryRunIt)

@@ -1,10 +1,12 @@
-#include "mainwindow/ClipboardWrite.h"
+#include "mainwindow/SystemClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScreen>
 
+#include <cstdlib>
 #include <string>
 
 #ifdef VINTREL_HAVE_XCB
@@ -54,6 +56,31 @@ void PutOnClipboard(QMimeData* data)
     // that hands the same data back holds it.
     if (clipboard->mimeData() != data)
         throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+}
+
+std::uint32_t X11ClipboardOwner()
+{
+#ifdef VINTREL_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || QGuiApplication::platformName() != u"xcb")
+        return XCB_NONE;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char kName[] = "CLIPBOARD";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+    if (atom == nullptr)
+        return XCB_NONE;
+    const auto freeAtom = qScopeGuard([atom] { std::free(atom); });
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    if (owner == nullptr)
+        return XCB_NONE;
+    const xcb_window_t window = owner->owner;
+    std::free(owner);
+    return window;
+#else
+    return 0;
+#endif
 }
 
 }  // namespace vintrel

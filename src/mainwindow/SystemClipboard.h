@@ -1,0 +1,21 @@
+#pragma once
+// What Qt's clipboard does not tell or do of the system clipboard: whose it is
+// on X11 now, and a write that the system may refuse.
+
+#include <cstdint>
+
+class QMimeData;
+
+namespace vintrel {
+
+// The clipboard takes data (and ownership of it) as the newest content,
+// whatever another program put there a moment before. Throws
+// EClipboardException when the clipboard still does not hand data out.
+void PutOnClipboard(QMimeData* data);
+
+// The window that holds the X11 clipboard now, asked of the X server: Qt hears
+// of a new owner only once it handles its events, and shows an owner that
+// answers nothing as a clipboard without any flavour. 0 for none, and off X11.
+std::uint32_t X11ClipboardOwner();
+
+}  // namespace vintrel

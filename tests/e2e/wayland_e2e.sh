@@ -1,0 +1,253 @@
+#!/bin/bash
+# shellcheck source-path=SCRIPTDIR
+# End to end on native Wayland, under a headless sway: the clipboard command
+# on text another program copied (both flavours of the result), the help
+# window staying above the main window when the main window is clicked, and
+# an owner of the clipboard that hangs.
+#
+# sway refuses to run as root: as root, it runs as the unprivileged user
+# nobody, while the program, wtype and wl-clipboard connect to its socket.
+#
+# Usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT
+# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, Qt's
+# Wayland platform or an unprivileged user to run sway as is missing.
+# shellcheck disable=SC2317  # the waits below run their checks through poll
+
+set -u
+
+program=${1:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
+converter=${2:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
+
+# The functions of the X sessions (poll, fail, own, cleanup, use_clean_user);
+# no X server here.
+# shellcheck source=x11_session.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+
+for tool in sway swaymsg wtype wl-copy wl-paste; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+
+as_compositor_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null 2>&1 || skip "setpriv is not installed to run sway as another user"
+    nobody_uid=$(id -u nobody 2>/dev/null) || skip "there is no user nobody to run sway as"
+    nobody_gid=$(id -g nobody)
+    as_compositor_user=(setpriv "--reuid=$nobody_uid" "--regid=$nobody_gid" --clear-groups)
+fi
+
+work=$(mktemp -d)
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# sway's own folder, which its user must own; it holds the config and sockets.
+compositor=$(mktemp -d)
+cleanup_compositor() {
+    cleanup
+    rm -rf "$compositor"
+}
+trap cleanup_compositor EXIT
+cat >"$compositor/config" <<'EOF'
+xwayland disable
+output HEADLESS-1 resolution 1280x800
+for_window [app_id="^com\.oskaby\.Vintrel$"] floating enable
+EOF
+mkdir "$compositor/runtime"
+chmod 700 "$compositor/runtime"
+if [ ${#as_compositor_user[@]} -gt 0 ]; then
+    chown -R "$nobody_uid:$nobody_gid" "$compositor"
+    chmod 755 "$compositor"
+fi
+
+"${as_compositor_user[@]}" env -i PATH=/usr/bin:/bin HOME="$compositor" XDG_RUNTIME_DIR="$compositor/runtime" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$compositor/config" >"$work/sway.log" 2>&1 &
+own $!
+sway_pid=$!
+
+compositor_ready() {
+    kill -0 "$sway_pid" 2>/dev/null || fail "sway ended: $(cat "$work/sway.log")"
+    [ -S "$compositor/runtime/wayland-1" ] && ls "$compositor/runtime"/sway-ipc.*.sock >/dev/null 2>&1
+}
+poll 100 compositor_ready || fail "sway did not start: $(cat "$work/sway.log")"
+
+WAYLAND_DISPLAY=$compositor/runtime/wayland-1
+SWAYSOCK=$(ls "$compositor/runtime"/sway-ipc.*.sock)
+export WAYLAND_DISPLAY SWAYSOCK
+poll 100 swaymsg -t get_version >/dev/null 2>&1 || fail "sway does not answer on $SWAYSOCK"
+
+# The program, wtype and wl-clipboard run as the test's user, in a clean home.
+use_clean_user wayland
+unset DISPLAY
+
+# --- keys, windows and the clipboard ------------------------------------------
+
+# wtype brings a keyboard of its own; the pause lets the program take its
+# keymap before the keys.
+press() {
+    wtype -s 500 "$@" -s 100
+}
+
+main_title='Vintrel  ソースコード->HTML変換'
+
+# Whether a window of that exact title is the focused one.
+focused_is() {
+    swaymsg "[title=\"^$1\$\" con_id=__focused__] nop" >/dev/null 2>&1
+}
+
+window_shown() {
+    swaymsg "[title=\"^$1\$\"] nop" >/dev/null 2>&1
+}
+
+# The program's windows on the workspace from the bottom of the stack up:
+# floating windows are listed in their stacking order, after the tiled ones.
+stacking() {
+    swaymsg -t get_tree | jq -r '.. | objects | select(.type == "workspace" and .name == "1")
+        | (.nodes, .floating_nodes) | .. | objects | select(.pid != null) | .name'
+}
+
+help_is_on_top() {
+    [ "$(stacking | tail -n 1)" = HELP ] && focused_is HELP
+}
+
+# FILE's bytes offered as the clipboard's text until the test ends (or the
+# owner is ended by hand): wl-copy stays in the foreground, so that its PID is
+# the owner itself.
+owner_pid=
+offer_clipboard() {
+    wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" &
+    owner_pid=$!
+    own "$owner_pid"
+    poll 100 clipboard_held_by_wl_copy || fail "wl-copy did not take the clipboard"
+}
+
+end_owner() {
+    kill -CONT "$owner_pid" 2>/dev/null
+    kill "$owner_pid" 2>/dev/null
+    wait "$owner_pid" 2>/dev/null
+    disown_pid "$owner_pid"
+}
+
+# Whether the flavours on the clipboard, asked of the compositor only, are
+# wl-copy's: it names X11's UTF8_STRING beside the type given, where the
+# program offers none of X11's names.
+clipboard_held_by_wl_copy() {
+    timeout 5 wl-paste --list-types 2>/dev/null | grep -qx UTF8_STRING
+}
+
+read_clipboard() {
+    timeout 5 wl-paste --no-newline --type "${2:-text/plain}" >"$1" 2>/dev/null
+}
+
+clipboard_is() {
+    read_clipboard "$work/clipboard" && cmp -s "$work/clipboard" "$1"
+}
+
+expect_clipboard() {
+    local what=$1 expected=$2
+    if ! poll 100 clipboard_is "$expected"; then
+        echo "--- expected"
+        od -c "$expected"
+        echo "--- clipboard"
+        od -c "$work/clipboard"
+        fail "$what"
+    fi
+}
+
+# --- the program --------------------------------------------------------------
+
+# Qt's Wayland platform keeps its connection, the clipboard's data and its
+# activation requests until the process ends, which a leak check built in
+# would report at exit; the window's own leaks are checked under X11 and
+# offscreen by the other tests.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+own "$app_pid"
+main_shown() {
+    kill -0 "$app_pid" 2>/dev/null || return 0
+    window_shown "$main_title"
+}
+poll 300 main_shown
+if ! kill -0 "$app_pid" 2>/dev/null; then
+    grep -q 'platform plugin' "$work/app.log" && skip "Qt's Wayland platform is not installed: $(cat "$work/app.log")"
+    fail "the program ended at start"
+fi
+window_shown "$main_title" || fail "the main window did not appear"
+poll 100 focused_is "$main_title" || fail "the main window did not take the focus"
+
+# --- the clipboard command on another program's text --------------------------
+
+# Default options: comments coloured, a tab is two blanks. The area and the
+# clipboard hold the fragment and one more line break.
+printf '%s\r\n' 'Sub&nbsp;A()<br>' \
+    "&nbsp;&nbsp;x&nbsp;=&nbsp;1&nbsp;<font color=\"#006600\">'&nbsp;c</font><br>" \
+    'End&nbsp;Sub<br>' '' >"$work/expected.html"
+
+# Enter presses "Clip-->Convert-->Clip", where the focus starts.
+convert() {
+    offer_clipboard "$1"
+    press -k Return
+    expect_clipboard "$2" "$work/expected.html"
+    end_owner
+}
+
+printf 'Sub A()\r\n\tx = 1 %s c\r\nEnd Sub\r\n' "'" >"$work/crlf.txt"
+convert "$work/crlf.txt" "CR LF text did not convert into the fragment"
+# Rich editors get the fragment as the filter's code block.
+read_clipboard "$work/clipboard.html" text/html
+"$converter" --html-block "$work/crlf.txt" >"$work/expected-block.html" || fail "the filter did not write the block"
+cmp -s "$work/clipboard.html" "$work/expected-block.html" || fail "the HTML flavour is not the code block"
+
+printf 'Sub A()\n\tx = 1 %s c\nEnd Sub\n' "'" >"$work/lf.txt"
+# Text from a Linux program has LF line ends, which break its lines too.
+convert "$work/lf.txt" "LF text did not convert line by line"
+
+# --- the help window stays above the main window ------------------------------
+
+# H opens the help window while the focus is on a button. The program's
+# windows all float (as the config says): clicked (focused), the main window
+# goes up over the help window, as sway keeps no child above its parent.
+press h
+poll 100 help_is_on_top || fail "the help window did not open on top: $(stacking | tr '\n' '|')"
+swaymsg "[title=\"^$main_title\$\"] focus" >/dev/null || fail "cannot focus the main window"
+poll 50 help_is_on_top || fail "the help window stayed behind the main window: $(stacking | tr '\n' '|')"
+# Focus starts in the text area, which keeps Enter; after one Tab it presses OK.
+press -k Tab -k Return
+help_closed() {
+    ! window_shown HELP && focused_is "$main_title"
+}
+poll 100 help_closed || fail "Tab and Enter did not close the help window"
+
+# --- an owner that hangs -------------------------------------------------------
+
+# The owner holds the clipboard but answers no request: after Qt's wait the
+# clipboard message comes, and the clipboard keeps the owner's offer.
+offer_clipboard "$work/crlf.txt"
+kill -STOP "$owner_pid"
+press -k Return
+poll 100 focused_is Vintrel || fail "no message came for an owner that hangs"
+clipboard_held_by_wl_copy || fail "the clipboard was replaced: $(wl-paste --list-types 2>&1)"
+press -k Return
+poll 100 focused_is "$main_title" || fail "the message box did not close"
+clipboard_held_by_wl_copy || fail "the clipboard was replaced: $(wl-paste --list-types 2>&1)"
+end_owner
+
+# --- Alt+X ends the program normally ------------------------------------------
+
+press -M alt x -m alt
+program_ended() {
+    ! kill -0 "$app_pid" 2>/dev/null
+}
+poll 100 program_ended || fail "Alt+X did not end the program"
+wait "$app_pid"
+status=$?
+disown_pid "$app_pid"
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+echo "PASS: under Wayland the clipboard held the fragment in both flavours, the help window stayed on top, a hung owner gave the message"
+exit 0
