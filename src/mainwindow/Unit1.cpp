@@ -36,7 +36,7 @@
 #include "settings/SettingsSteps.h"
 #include "app/DesignedFonts.h"
 #include "app/FailurePath.h"
-#include "shared/FirstStartValues.h"
+#include "app/FirstStartValues.h"
 #include "app/Keys.h"
 
 namespace vintrel {

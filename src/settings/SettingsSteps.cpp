@@ -18,7 +18,7 @@
 #include "mainwindow/Unit1.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowGeometry.h"
-#include "shared/FirstStartValues.h"
+#include "app/FirstStartValues.h"
 #include "shared/IntegerSyntax.h"
 
 namespace vintrel {
