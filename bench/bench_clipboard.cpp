@@ -11,10 +11,10 @@
 #include <chrono>
 #include <memory>
 
+#include "VbaCorpus.h"
 #include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "VbaCorpus.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "app/NativePath.h"
 #include "convert/TextDecoding.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "app/NativePath.h"
 #include "shared/Platform.h"
 
 namespace vintrel {

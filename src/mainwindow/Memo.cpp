@@ -9,9 +9,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include "shared/Errors.h"
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
+#include "shared/Errors.h"
 #include "shared/Messages.h"
 
 namespace vintrel {

@@ -25,6 +25,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DesignedFonts.h"
+#include "app/FailurePath.h"
+#include "app/FirstStartValues.h"
+#include "app/Keys.h"
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
 #include "mainwindow/ConversionHost.h"
@@ -34,10 +38,6 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
-#include "app/DesignedFonts.h"
-#include "app/FailurePath.h"
-#include "app/FirstStartValues.h"
-#include "app/Keys.h"
 
 namespace vintrel {
 

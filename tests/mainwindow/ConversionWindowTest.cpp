@@ -16,10 +16,10 @@
 #include <sys/stat.h>
 
 #include "GuiTestSupport.h"
+#include "app/FailurePath.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "app/FailurePath.h"
 
 namespace vintrel {
 namespace {

@@ -10,10 +10,10 @@
 #include <QMessageBox>
 
 #include "GuiTestSupport.h"
+#include "app/FailurePath.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "app/FailurePath.h"
 
 namespace vintrel {
 namespace {
