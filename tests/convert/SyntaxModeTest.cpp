@@ -13,6 +13,7 @@
 
 #include "ReferenceConverter.h"
 #include "Streamed.h"
+#include "TestCases.h"
 #include "TestText.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
@@ -20,9 +21,9 @@
 namespace vintrel {
 namespace {
 
-using testing::Capture;
-using testing::Outcome;
-using testing::Visible;
+using test::Capture;
+using test::Outcome;
+using test::Visible;
 
 const std::string G = "<font color=\"#006600\">";  // comment opening
 const std::string F = "</font>";
@@ -50,24 +51,21 @@ struct Case {
     TConvertOptions options = Vba();
 };
 
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using test::PrintTo;
 
 void ExpectEverywhere(const std::string& input, const TConvertOptions& options, const Outcome& expected)
 {
     const Outcome reference = Capture([&] { return reference::ConvertSourceToHtml(input, options); });
     EXPECT_EQ(reference.failed, expected.failed) << "reference";
     EXPECT_EQ(Visible(reference.bytes), Visible(expected.bytes)) << "reference";
-    const Outcome whole = testing::Whole(input, options);
+    const Outcome whole = test::Whole(input, options);
     EXPECT_EQ(whole.failed, expected.failed) << "whole";
     EXPECT_EQ(Visible(whole.bytes), Visible(expected.bytes)) << "whole";
     if (!whole.failed) {
         EXPECT_EQ(FragmentSize(input, options), whole.bytes.size());
     }
-    for (const std::vector<std::size_t>& cuts : testing::EverySplit(input.size())) {
-        const Outcome streamed = testing::Streamed(input, options, cuts);
+    for (const std::vector<std::size_t>& cuts : test::EverySplit(input.size())) {
+        const Outcome streamed = test::Streamed(input, options, cuts);
         ASSERT_EQ(Visible(streamed.bytes), Visible(expected.bytes))
             << "stream, first cut " << cuts.front() << " of " << cuts.size();
     }
@@ -161,14 +159,7 @@ const Case kCases[] = {
      N + N + K("If") + N + "&quot;" + N + N + "&quot;" + N + G + "'" + N + N + F},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& tested)
-{
-    std::string name = tested.param.name;
-    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), test::CaseName{});
 
 TEST(SyntaxMode, TabWidthErrorAsInThePlainMode)
 {
@@ -183,7 +174,7 @@ TEST(SyntaxMode, LongWordsAndLongLinesAcrossTheOutputBuffer)
     const std::string expected = reference::ConvertSourceToHtml(text, Vba());
     // Compared as a whole: a difference would print megabytes.
     EXPECT_TRUE(ConvertSourceToHtml(text, Vba()) == expected);
-    EXPECT_TRUE(testing::Streamed(text, Vba(), {3, 5, 20000, 40003, 40004, 40006}).bytes == expected);
+    EXPECT_TRUE(test::Streamed(text, Vba(), {3, 5, 20000, 40003, 40004, 40006}).bytes == expected);
 }
 
 TEST(SyntaxMode, FragmentOverTheLimitIsRefused)
@@ -224,7 +215,7 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
         const int f = flags(rng);
         const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0);
         const Outcome expected = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
-        const Outcome whole = testing::Whole(text, options);
+        const Outcome whole = test::Whole(text, options);
         ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes))
             << "input \"" << Visible(text) << "\", flags " << f;
         ASSERT_EQ(FragmentSize(text, options), whole.bytes.size());
@@ -235,7 +226,7 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
                 break;
             cuts.push_back(at);
         }
-        ASSERT_EQ(Visible(testing::Streamed(text, options, cuts).bytes), Visible(expected.bytes))
+        ASSERT_EQ(Visible(test::Streamed(text, options, cuts).bytes), Visible(expected.bytes))
             << "input \"" << Visible(text) << "\", flags " << f;
     }
 }
