@@ -14,11 +14,11 @@
 #include <chrono>
 #include <memory>
 
+#include "VbaCorpus.h"
 #include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "VbaCorpus.h"
 
 namespace {
 

@@ -2,10 +2,11 @@
 # The filter as a whole process on the generated corpus: its peak memory on a
 # 100 MB text from a file and from a pipe (the two outputs must be identical),
 # also with --strip-header and with --vba (both stream: the memory stays flat),
-# and its time on the 10 MB and the 100 MB text, the median of 7 runs, plain and
-# with --vba on 10 MB. With --baseline REV the filter of that revision is built
-# from the same tree's history in the same run and measured alternately with
-# this one; x_baseline is this one's time over it (the bar: at most 1.3 on 100 MB).
+# and its time on the 10 MB and the 100 MB text, to /dev/null and into a file,
+# the median of 7 runs, and with --vba on 10 MB. With --baseline REV the filter
+# of that revision is built from the same tree's history in the same run and
+# measured alternately with this one; x_baseline is this one's time over it
+# (the bar: at most 1.3 on 100 MB).
 #
 #   bench/filter.sh [--baseline REV]
 set -euo pipefail
@@ -49,14 +50,15 @@ peak() { # peak FILTER (file|pipe) TEXT [OPTION...]
 }
 
 # Median wall time in microseconds of 7 runs of each filter given on TEXT,
-# alternating.
-times() { # times TEXT FILTER...
-    local text=$1 filter start end
-    shift
+# alternating, its output to OUT: /dev/null leaves the converter and the input,
+# a file is what a user waits for.
+times() { # times TEXT OUT FILTER...
+    local text=$1 out=$2 filter start end
+    shift 2
     for _ in 1 2 3 4 5 6 7; do
         for filter in "$@"; do
             start=$EPOCHREALTIME
-            "$filter" "$text" >/dev/null
+            "$filter" "$text" >"$out"
             end=$EPOCHREALTIME
             echo "$filter $(( ${end/./} - ${start/./} ))"
         done
@@ -80,16 +82,22 @@ report "this filter --strip-header" "$filter" --strip-header
 report "this filter --vba" "$filter" --vba
 if [[ -z $baseline ]]; then
     for size in 10 100; do
-        echo "this filter: $size MB in $(( $(times "$work/$size.txt" "$filter") / 1000 )) ms (median of 7)"
+        for out in /dev/null "$work/out.html"; do
+            echo "this filter: $size MB to $out in $(( $(times "$work/$size.txt" "$out" "$filter") / 1000 )) ms" \
+                "(median of 7)"
+        done
     done
     printf '#!/bin/sh\nexec "%s" --vba "$@"\n' "$filter" >"$work/vba"
     chmod +x "$work/vba"
-    echo "this filter --vba: 10 MB in $(( $(times "$work/10.txt" "$work/vba") / 1000 )) ms (median of 7)"
+    echo "this filter --vba: 10 MB in $(( $(times "$work/10.txt" /dev/null "$work/vba") / 1000 )) ms (median of 7)"
     exit 0
 fi
 report "baseline $baseline_rev" "$baseline"
 for size in 10 100; do
-    mapfile -t medians < <(times "$work/$size.txt" "$filter" "$baseline")
-    echo "$size MB, median of 7: this filter $((medians[0] / 1000)) ms, baseline $((medians[1] / 1000)) ms," \
-        "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }")"
+    for out in /dev/null "$work/out.html"; do
+        mapfile -t medians < <(times "$work/$size.txt" "$out" "$filter" "$baseline")
+        echo "$size MB to $out, median of 7: this filter $((medians[0] / 1000)) ms," \
+            "baseline $((medians[1] / 1000)) ms," \
+            "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }")"
+    done
 done

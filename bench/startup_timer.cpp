@@ -20,8 +20,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <string>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>

@@ -24,7 +24,7 @@ namespace {
 // the reference, which knows no limit, is not asked.
 constexpr std::size_t kLimit = std::size_t{1} << 20;
 
-using vintrel::testing::Outcome;
+using vintrel::test::Outcome;
 
 // Piece lengths from 1 to 128 bytes, from a hash of the whole input.
 std::vector<std::size_t> Cuts(const std::uint8_t* data, std::size_t size, std::size_t textSize)
@@ -73,7 +73,7 @@ void Check(std::string_view text, const vintrel::TConvertOptions& options, const
         Differ(fast.failed ? "only the fast one failed" : "only the reference failed");
     if (fast.bytes != slow.bytes)
         Differ(fast.failed ? "error messages" : "fragments");
-    if (vintrel::testing::Streamed(text, options, cuts) != fast)
+    if (vintrel::test::Streamed(text, options, cuts) != fast)
         Differ("the stream in pieces and the whole text");
 }
 

@@ -1,11 +1,11 @@
 #include "app/DeferredStyleIcons.h"
 
 #include <QApplication>
-#include <QIconEngine>
-#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
+
+#include "app/PixmapIconEngine.h"
 
 namespace vintrel {
 
@@ -13,22 +13,13 @@ namespace {
 
 // Stands for the style's icon and asks the style for it at the first use
 // that needs its pictures.
-class TDeferredIconEngine final : public QIconEngine {
+class TDeferredIconEngine final : public TPixmapIconEngine {
 public:
     TDeferredIconEngine(QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
         : style_(style), which_(which), widget_(widget)
     {
     }
 
-    // As the style's own engine paints: QIcon::paint would fit the rectangle,
-    // which its caller has fitted already, a second time.
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        QSize pixmapSize = rect.size();
-        if (painter->device() != nullptr)
-            pixmapSize *= painter->device()->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(pixmapSize, mode, state));
-    }
     // The engine is asked in device pixels already, and QIcon::actualSize
     // would scale by the screen's pixel ratio again; the style's engine gives
     // the size of the picture it would hand out.

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "shared/FirstStartValues.h"
+#include "app/FirstStartValues.h"
 
 namespace vintrel {
 

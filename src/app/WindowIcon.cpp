@@ -1,13 +1,12 @@
 #include "app/WindowIcon.h"
 
-#include <QIconEngine>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QResource>
 
 #include <vector>
 
+#include "app/PixmapIconEngine.h"
 #include "app/WindowIconSizes.h"
 
 namespace vintrel {
@@ -30,7 +29,7 @@ QPixmap ReadyPicture(int size)
     return QPixmap::fromImage(wrapped.copy());
 }
 
-class TWindowIconEngine final : public QIconEngine {
+class TWindowIconEngine final : public TPixmapIconEngine {
 public:
     TWindowIconEngine()
     {
@@ -54,14 +53,6 @@ public:
         if (Ready(size, mode, state) != nullptr)
             return size;
         return pixmap(size, mode, state).size();
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        QSize pixmapSize = rect.size();
-        if (painter->device() != nullptr)
-            pixmapSize *= painter->device()->devicePixelRatio();
-        painter->drawPixmap(rect, pixmap(pixmapSize, mode, state));
     }
 
     // None, like the scalable icon it stands for: the platform then asks for

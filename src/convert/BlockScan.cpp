@@ -1,5 +1,6 @@
 #include "convert/BlockScan.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -17,9 +18,8 @@ inline BlockClasses PortableClasses(const char* p)
     for (std::size_t k = 0; k < kBlock; ++k) {
         const char c = p[k];
         const std::uint64_t bit = std::uint64_t{1} << k;
-        const std::uint8_t size = kExpansion[static_cast<unsigned char>(c)].size;
-        classes.length += size;
-        if (size != 1)
+        classes.length += kExpansion[static_cast<unsigned char>(c)].size;
+        if (static_cast<unsigned char>(c) <= '\'' || c == '<' || c == '>')
             classes.special |= bit;
         switch (c) {
         case ' ':
@@ -59,6 +59,13 @@ inline __m128i Is(__m128i v, int byte)
     return _mm_cmpeq_epi8(v, Splat(byte));
 }
 
+// All ones where the byte is at most the given one: nothing is left once that
+// is taken away.
+inline __m128i AtMost(__m128i v, int byte)
+{
+    return _mm_cmpeq_epi8(_mm_subs_epu8(v, Splat(byte)), _mm_setzero_si128());
+}
+
 inline std::uint64_t Bits(__m128i mask, int part)
 {
     return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(mask))) << (16 * part);
@@ -89,17 +96,13 @@ inline BlockClasses Sse2Classes(const char* p)
             _mm_and_si128(ampersand, Splat(4)));
         const __m128i lineBytes = _mm_or_si128(lf, tab);
         lengths = _mm_add_epi8(lengths, _mm_add_epi8(_mm_add_epi8(Splat(1), added), lineBytes));
-        const __m128i special = _mm_or_si128(_mm_or_si128(sixes, lineBytes),
-                                             _mm_or_si128(_mm_or_si128(angle, ampersand), apostrophe));
-        classes.special |= Bits(special, part);
+        classes.special |= Bits(_mm_or_si128(AtMost(v, '\''), angle), part);
         classes.blank |= Bits(blank, part);
         classes.cr |= Bits(cr, part);
         classes.tab |= Bits(tab, part);
         classes.apostrophe |= Bits(apostrophe, part);
-        // The byte after each: at most 0x20 when nothing is left once 0x20 is taken away.
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
-        const __m128i low = _mm_cmpeq_epi8(_mm_subs_epu8(next, Splat(0x20)), _mm_setzero_si128());
-        classes.lineStart |= Bits(_mm_andnot_si128(low, lf), part);
+        classes.lineStart |= Bits(_mm_andnot_si128(AtMost(next, 0x20), lf), part);
     }
     const __m128i sums = _mm_sad_epu8(lengths, _mm_setzero_si128());
     classes.length = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
@@ -169,15 +172,23 @@ inline std::uint64_t Openings(std::uint64_t opens, std::uint64_t crs, bool& open
     return count;
 }
 
-// Copies at most kBlock bytes, 16 at a time: reads and writes up to 15 bytes
-// past the run.
+// Copies at most kBlock bytes, 32 at once, which covers most runs without a
+// branch: reads and writes up to 31 bytes past the run.
 inline char* PutRun(char* at, const char* from, std::size_t size)
 {
-    std::memcpy(at, from, 16);
-    for (std::size_t k = 16; k < size; k += 16)
-        std::memcpy(at + k, from + k, 16);
+    std::memcpy(at, from, 32);
+    if (size > 32)
+        std::memcpy(at + 32, from + 32, 32);
     return at + size;
 }
+
+// Indentation is written eight blanks at a time.
+constexpr std::array<char, 8 * kNbsp.size()> kEightBlanks = [] {
+    std::array<char, 8 * kNbsp.size()> blanks{};
+    for (std::size_t k = 0; k < blanks.size(); ++k)
+        blanks[k] = kNbsp[k % kNbsp.size()];
+    return blanks;
+}();
 
 // The output pointer lives in a local variable so that the compiler keeps it in
 // a register (stores through char* could alias anything in memory).
@@ -192,10 +203,16 @@ char* WriteBlock(const char* block, std::size_t count, char* at, State& carried,
         specials &= (std::uint64_t{1} << count) - 1;  // the padding's NULs are no text
     std::size_t done = 0;
     while (specials != 0) {
-        const auto k = static_cast<std::size_t>(std::countr_zero(specials));
+        auto k = static_cast<std::size_t>(std::countr_zero(specials));
         specials &= specials - 1;
         at = PutRun(at, block + done, k - done);
         done = k + 1;
+        // Blanks, most of the specials, by their mask: where the output goes
+        // on then waits for no load from the table.
+        if ((blanks >> k & 1) != 0) {
+            at = Put(at, kExpansion[' ']);
+            continue;
+        }
         const Expansion& expansion = kExpansion[static_cast<unsigned char>(block[k])];
         at = Put(at, expansion);
         if (expansion.size != 0)
@@ -207,15 +224,21 @@ char* WriteBlock(const char* block, std::size_t count, char* at, State& carried,
             at = Put(at, state.comment ? kCommentLineEndPiece : kLineEndPiece);
             state.columnOne = false;
             state.comment = false;
-            break;
+            // CR LF, the usual line end, in one step: the LF is the next special.
+            if (k + 1 == count || block[k + 1] != '\n')
+                break;
+            specials &= specials - 1;
+            done = ++k + 1;
+            [[fallthrough]];
         case '\n': {
             // The indentation after a line feed, written in one go: the
             // bits of the run of blanks that starts at k + 1.
             const std::uint64_t indentation = blanks & (blanks ^ (blanks + (std::uint64_t{2} << k)));
             if (indentation != 0) {
                 const auto width = static_cast<std::size_t>(std::countr_one(blanks >> (k + 1)));
-                for (std::size_t n = 0; n < width; ++n)
-                    at = Put(at, kExpansion[' ']);
+                for (std::size_t n = 0; n < width; n += 8)
+                    std::memcpy(at + kNbsp.size() * n, kEightBlanks.data(), kEightBlanks.size());
+                at += kNbsp.size() * width;
                 specials &= ~indentation;
                 done += width;
             } else if (IsLineStartByte(block[k + 1]) && !state.columnOne) {

@@ -18,8 +18,11 @@ constexpr std::size_t kReadSlack = 32;
 
 // One block's bytes by what they write, bit k for byte k.
 struct BlockClasses {
-    std::uint64_t length = 0;   // output bytes, line state and tabs aside
-    std::uint64_t special = 0;  // bytes that write more or other than themselves
+    std::uint64_t length = 0;  // output bytes, line state and tabs aside
+    // Bytes up to the apostrophe (controls, blank, '!' to '\''), "<" and ">":
+    // every byte that writes more or other than itself is among them, and the
+    // test stays two comparisons.
+    std::uint64_t special = 0;
     std::uint64_t blank = 0;
     std::uint64_t cr = 0;
     std::uint64_t tab = 0;

@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextOption>
-#include <QTimer>
 #include <QWindow>
 #include <qpa/qplatformwindow.h>
 
@@ -64,11 +63,6 @@ bool IsEnterOrEsc(const QKeyEvent* key)
 
 }  // namespace
 
-bool FrameIsBeingBuilt(const QMargins& frame)
-{
-    return frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0;
-}
-
 QPoint CentredFramePosition(const QRect& area, QSize inside, const QMargins& frame, QSize guess)
 {
     const bool told = !frame.isNull() && !FrameIsBeingBuilt(frame);
@@ -77,7 +71,11 @@ QPoint CentredFramePosition(const QRect& area, QSize inside, const QMargins& fra
     return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
 }
 
-TfdlgHelp::TfdlgHelp(QWidget* owner) : QDialog(owner, kFrame)
+TfdlgHelp::TfdlgHelp(QWidget* owner)
+    : QDialog(owner, kFrame), recheck_(*this, [this] {
+          if (!centreOn_.isNull() && isVisible())
+              Centre();
+      })
 {
     setObjectName(QStringLiteral("fdlgHelp"));
     setWindowTitle(QStringLiteral("HELP"));
@@ -234,7 +232,7 @@ void TfdlgHelp::showEvent(QShowEvent* event)
     if (screen == nullptr)
         return;
     centreOn_ = screen->geometry();
-    rechecks_ = 0;
+    recheck_.Restart();
     // Before its first mapping the window system has not told the frame yet; the
     // active window's frame is the best guess for it.
     frameGuess_ = active != nullptr ? active->frameGeometry().size() - active->geometry().size() : QSize();
@@ -292,22 +290,9 @@ void TfdlgHelp::Centre()
 
 void TfdlgHelp::CentreAgainSoon()
 {
-    // Long enough for a window manager on a busy machine; a frame that never
-    // gets finished leaves the window where the guess put it.
-    constexpr int kRechecks = 500;
-    constexpr std::chrono::milliseconds kApart{20};
-    if (recheckPending_)
-        return;
-    if (++rechecks_ > kRechecks) {
+    // A frame that never gets finished leaves the window where the guess put it.
+    if (!recheck_.Soon())
         centreOn_ = QRect();
-        return;
-    }
-    recheckPending_ = true;
-    QTimer::singleShot(kApart, this, [this] {
-        recheckPending_ = false;
-        if (!centreOn_.isNull() && isVisible())
-            Centre();
-    });
 }
 
 bool TfdlgHelp::eventFilter(QObject* watched, QEvent* event)

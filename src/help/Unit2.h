@@ -11,6 +11,8 @@
 #include <QSize>
 #include <QTimer>
 
+#include "app/FrameSettle.h"
+
 class QEvent;
 class QPlainTextEdit;
 class QPushButton;
@@ -47,14 +49,9 @@ private:
 
     QRect centreOn_;  // the screen it is being centred on; null once it sits there
     QSize frameGuess_;
-    int rechecks_ = 0;
-    bool recheckPending_ = false;
+    TFrameRecheck recheck_;
     QTimer ownerFocused_;
 };
-
-// Whether a window manager is still building the frame it told: caught while
-// it reparents the window, the frame can be narrower than the window inside.
-bool FrameIsBeingBuilt(const QMargins& frame);
 
 // Where the frame goes to sit centred on area, around a client of size inside:
 // by the frame told, or by guess while none is told or it is still being built.

@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/NativePath.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/SystemClipboard.h"
 #include "mainwindow/TextDecoding.h"
 #include "mainwindow/Unit1.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "app/NativePath.h"
 #include "shared/Platform.h"
 
 namespace vintrel {

@@ -288,9 +288,9 @@ void TFontDialog::ShowColorInSample()
 {
     if (sample_ == nullptr || colorBox_->currentIndex() < 0)
         return;
-    QPalette colors = sample_->palette();
-    colors.setColor(QPalette::Text, ColorFromTColor(colorBox_->currentData().toInt(), palette()));
-    sample_->setPalette(colors);
+    QPalette colours = sample_->palette();
+    colours.setColor(QPalette::Text, ColorFromTColor(colorBox_->currentData().toInt(), palette()));
+    sample_->setPalette(colours);
 }
 
 }  // namespace vintrel

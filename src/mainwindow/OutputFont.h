@@ -10,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "shared/FirstStartValues.h"
+#include "app/FirstStartValues.h"
 
 namespace vintrel {
 

@@ -5,9 +5,9 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "app/NativePath.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "app/NativePath.h"
 #include "shared/Platform.h"
 
 namespace vintrel {

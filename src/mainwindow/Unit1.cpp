@@ -26,6 +26,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DesignedFonts.h"
+#include "app/FailurePath.h"
+#include "app/FirstStartValues.h"
+#include "app/Keys.h"
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
 #include "mainwindow/ConversionHost.h"
@@ -35,10 +39,6 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
-#include "app/DesignedFonts.h"
-#include "app/FailurePath.h"
-#include "shared/FirstStartValues.h"
-#include "app/Keys.h"
 
 namespace vintrel {
 

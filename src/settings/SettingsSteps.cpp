@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <variant>
 
+#include "app/FirstStartValues.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/OutputFont.h"
 #include "mainwindow/Unit1.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowGeometry.h"
-#include "shared/FirstStartValues.h"
 #include "shared/IntegerSyntax.h"
 
 namespace vintrel {

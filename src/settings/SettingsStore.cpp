@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/NativePath.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
-#include "app/NativePath.h"
 #include "shared/Platform.h"
 #include "shared/ProgramNames.h"
 

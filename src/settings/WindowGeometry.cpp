@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 #include <QMargins>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+
+#include "app/FrameSettle.h"
 
 namespace vintrel {
 
@@ -120,7 +120,7 @@ private:
         // While a window manager reparents the window, its frame can be caught
         // before it has its size, narrower than the window inside. The real one
         // follows without an event to the window, so it is looked for again.
-        if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+        if (FrameIsBeingBuilt(frame)) {
             CheckAgainSoon();
             return;
         }
@@ -143,21 +143,11 @@ private:
     // the window's own events pass before it frames the window.
     void CheckAgainSoon()
     {
-        constexpr int kRechecks = 500;
         constexpr int kSettled = 100;
-        constexpr std::chrono::milliseconds kApart{20};
-        if (recheckPending_)
+        if (recheck_.Pending())
             return;
-        if (++rechecks_ > kRechecks || (!applied_.isNull() && ++settled_ > kSettled)) {
+        if ((!applied_.isNull() && ++settled_ > kSettled) || !recheck_.Soon())
             Finish();
-            return;
-        }
-        recheckPending_ = true;
-        QTimer::singleShot(kApart, this, [this] {
-            recheckPending_ = false;
-            if (window_.isVisible())
-                Check();
-        });
     }
 
     void Finish()
@@ -171,9 +161,11 @@ private:
     const QSize smallest_;  // inside
     const TFrameOf frameOf_;
     QMargins applied_;  // the frame the rectangle was last set by
-    int rechecks_ = 0;
     int settled_ = 0;
-    bool recheckPending_ = false;
+    TFrameRecheck recheck_{*this, [this] {
+                               if (window_.isVisible())
+                                   Check();
+                           }};
 };
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(ConvertFilter, HeaderGoesOnlyWithStripHeader)
 // --encoding, and gives what the window gives for the same code.
 TEST_F(ConvertFilter, VbaLinesInBothEncodings)
 {
-    for (const vintrel::testing::vba::LineCase& c : vintrel::testing::vba::kLineCases) {
+    for (const vintrel::test::vba::LineCase& c : vintrel::test::vba::kLineCases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = {"--vba"};
         if (c.colBold)
@@ -235,10 +235,10 @@ TEST_F(ConvertFilter, VbaLinesInBothEncodings)
         if (c.colColor)
             args.push_back("--col-color");
         EXPECT_EQ(Run(args, c.input).out, c.expected);
-        const std::string shiftJis = vintrel::testing::ToShiftJis(c.input);
+        const std::string shiftJis = vintrel::test::ToShiftJis(c.input);
         if (shiftJis == c.input)
             continue;
-        const std::string expected = vintrel::testing::ToShiftJis(c.expected);
+        const std::string expected = vintrel::test::ToShiftJis(c.expected);
         EXPECT_EQ(Run(args, shiftJis).out, expected) << "Shift-JIS, told from the input";
         args.insert(args.end(), {"--encoding", "shift_jis"});
         EXPECT_EQ(Run(args, shiftJis).out, expected) << "Shift-JIS, as given";
@@ -247,12 +247,12 @@ TEST_F(ConvertFilter, VbaLinesInBothEncodings)
 
 TEST_F(ConvertFilter, ExportedModulesInBothEncodings)
 {
-    for (const vintrel::testing::vba::ModuleCase& c : vintrel::testing::vba::kModules) {
+    for (const vintrel::test::vba::ModuleCase& c : vintrel::test::vba::kModules) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Run({"--vba", "--strip-header"}, c.exported).out, c.expected);
         EXPECT_EQ(Run({"--vba", "--strip-header"}, "\xEF\xBB\xBF" + c.exported).out, c.expected) << "with a BOM";
-        EXPECT_EQ(Run({"--vba", "--strip-header"}, vintrel::testing::ToShiftJis(c.exported)).out,
-                  vintrel::testing::ToShiftJis(c.expected))
+        EXPECT_EQ(Run({"--vba", "--strip-header"}, vintrel::test::ToShiftJis(c.exported)).out,
+                  vintrel::test::ToShiftJis(c.expected))
             << "Shift-JIS";
     }
 }

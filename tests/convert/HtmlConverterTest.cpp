@@ -14,7 +14,7 @@ namespace vintrel {
 namespace {
 
 using namespace std::string_literals;
-using testing::Visible;
+using test::Visible;
 
 const std::string kGreen = "<font color=\"#006600\">";
 const std::string kBlue = "<font color=\"#000099\">";
@@ -61,9 +61,9 @@ void CheckEverySplit(const Case& c)
     for (int flags = 0; flags < 8; ++flags) {
         const TConvertOptions options = With((flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0,
                                              c.options.TabSpace);
-        const testing::Outcome whole = testing::Whole(c.input, options);
-        for (const std::vector<std::size_t>& cuts : testing::EverySplit(c.input.size())) {
-            const testing::Outcome streamed = testing::Streamed(c.input, options, cuts);
+        const test::Outcome whole = test::Whole(c.input, options);
+        for (const std::vector<std::size_t>& cuts : test::EverySplit(c.input.size())) {
+            const test::Outcome streamed = test::Streamed(c.input, options, cuts);
             EXPECT_EQ(streamed.failed, whole.failed) << "flags " << flags << ", first cut " << cuts.front();
             EXPECT_EQ(Visible(streamed.bytes), Visible(whole.bytes))
                 << "flags " << flags << ", first cut " << cuts.front() << " of " << cuts.size();

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace vintrel::testing {
+namespace vintrel::test {
 
 struct Glyph {
     std::string_view utf8;
@@ -101,4 +101,4 @@ inline std::string ToShiftJis(std::string_view utf8)
     return out;
 }
 
-}  // namespace vintrel::testing
+}  // namespace vintrel::test

@@ -20,13 +20,13 @@
 namespace vintrel {
 namespace {
 
-using testing::Capture;
-using testing::Outcome;
-using testing::Visible;
+using test::Capture;
+using test::Outcome;
+using test::Visible;
 
 void ExpectSame(std::string_view text, const TConvertOptions& options)
 {
-    const Outcome fast = testing::Whole(text, options);
+    const Outcome fast = test::Whole(text, options);
     const Outcome slow = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
     ASSERT_EQ(fast.failed, slow.failed)
         << "input \"" << Visible(text) << "\", TabSpace \"" << Visible(options.TabSpace) << "\"";
@@ -146,7 +146,7 @@ TEST(ReferenceMatch, StreamInRandomPieces)
             options.ColColor = (flags & 4) != 0;
             const Outcome reference = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
             const std::vector<std::size_t> cuts = generator.Cuts(text.size());
-            const Outcome streamed = testing::Streamed(text, options, cuts);
+            const Outcome streamed = test::Streamed(text, options, cuts);
             ASSERT_EQ(streamed.failed, reference.failed) << "input \"" << Visible(text) << "\"";
             ASSERT_EQ(Visible(streamed.bytes), Visible(reference.bytes))
                 << "input \"" << Visible(text) << "\", flags " << flags << ", TabSpace \""

@@ -14,6 +14,7 @@
 #include "JapaneseText.h"
 #include "ReferenceConverter.h"
 #include "Streamed.h"
+#include "TestCases.h"
 #include "TestText.h"
 #include "VbaCases.h"
 #include "convert/ExportHeader.h"
@@ -23,9 +24,9 @@
 namespace vintrel {
 namespace {
 
-using testing::Capture;
-using testing::Outcome;
-using testing::Visible;
+using test::Capture;
+using test::Outcome;
+using test::Visible;
 
 const std::string G = "<font color=\"#006600\">";  // comment opening
 const std::string F = "</font>";
@@ -60,24 +61,21 @@ struct Case {
     TConvertOptions options = Vba();
 };
 
-void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using test::PrintTo;
 
 void ExpectEverywhere(const std::string& input, const TConvertOptions& options, const Outcome& expected)
 {
     const Outcome reference = Capture([&] { return reference::ConvertSourceToHtml(input, options); });
     EXPECT_EQ(reference.failed, expected.failed) << "reference";
     EXPECT_EQ(Visible(reference.bytes), Visible(expected.bytes)) << "reference";
-    const Outcome whole = testing::Whole(input, options);
+    const Outcome whole = test::Whole(input, options);
     EXPECT_EQ(whole.failed, expected.failed) << "whole";
     EXPECT_EQ(Visible(whole.bytes), Visible(expected.bytes)) << "whole";
     if (!whole.failed) {
         EXPECT_EQ(FragmentSize(input, options), whole.bytes.size());
     }
-    for (const std::vector<std::size_t>& cuts : testing::EverySplit(input.size())) {
-        const Outcome streamed = testing::Streamed(input, options, cuts);
+    for (const std::vector<std::size_t>& cuts : test::EverySplit(input.size())) {
+        const Outcome streamed = test::Streamed(input, options, cuts);
         ASSERT_EQ(Visible(streamed.bytes), Visible(expected.bytes))
             << "stream, first cut " << cuts.front() << " of " << cuts.size();
     }
@@ -172,15 +170,7 @@ const Case kCases[] = {
      N + N + K("If") + N + "&quot;" + N + N + "&quot;" + N + G + "'" + N + N + F},
 };
 
-template <class Named>
-std::string CaseName(const ::testing::TestParamInfo<Named>& tested)
-{
-    std::string name = tested.param.name;
-    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), CaseName<Case>);
+INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), test::CaseName{});
 
 constexpr TSourceEncoding kEncodings[] = {TSourceEncoding::Utf8, TSourceEncoding::ShiftJis};
 
@@ -192,47 +182,43 @@ const char* NameOf(TSourceEncoding encoding)
 // The text in the encoding, or nothing where its bytes are those of UTF-8.
 bool Encoded(const std::string& utf8, TSourceEncoding encoding, std::string& text)
 {
-    text = encoding == TSourceEncoding::Utf8 ? utf8 : testing::ToShiftJis(utf8);
+    text = encoding == TSourceEncoding::Utf8 ? utf8 : test::ToShiftJis(utf8);
     return encoding == TSourceEncoding::Utf8 || text != utf8;
 }
 
-class VbaLineTest : public ::testing::TestWithParam<testing::vba::LineCase> {};
+class VbaLineTest : public ::testing::TestWithParam<test::vba::LineCase> {};
 
 TEST_P(VbaLineTest, GivesTheFragmentInBothEncodingsAtEverySplit)
 {
-    const testing::vba::LineCase& c = GetParam();
+    const test::vba::LineCase& c = GetParam();
     for (const TSourceEncoding encoding : kEncodings) {
         std::string input;
         if (!Encoded(c.input, encoding, input))
             continue;
         SCOPED_TRACE(std::string(NameOf(encoding)) + " input \"" + Visible(input) + "\"");
-        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected
-                                                                       : testing::ToShiftJis(c.expected);
+        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected : test::ToShiftJis(c.expected);
         ExpectEverywhere(input, Vba(true, c.colBold, c.colColor, "2", encoding), {false, expected});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vba, VbaLineTest, ::testing::ValuesIn(testing::vba::kLineCases),
-                         CaseName<testing::vba::LineCase>);
+INSTANTIATE_TEST_SUITE_P(Vba, VbaLineTest, ::testing::ValuesIn(test::vba::kLineCases), test::CaseName{});
 
-class VbaModuleTest : public ::testing::TestWithParam<testing::vba::ModuleCase> {};
+class VbaModuleTest : public ::testing::TestWithParam<test::vba::ModuleCase> {};
 
 TEST_P(VbaModuleTest, LosesItsHeaderAndGivesTheFragmentInBothEncodings)
 {
-    const testing::vba::ModuleCase& c = GetParam();
+    const test::vba::ModuleCase& c = GetParam();
     for (const TSourceEncoding encoding : kEncodings) {
         SCOPED_TRACE(NameOf(encoding));
         std::string exported;
         Encoded(c.exported, encoding, exported);
-        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected
-                                                                       : testing::ToShiftJis(c.expected);
+        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected : test::ToShiftJis(c.expected);
         ExpectEverywhere(StripExportHeader(exported, encoding), Vba(true, false, false, "2", encoding),
                          {false, expected});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vba, VbaModuleTest, ::testing::ValuesIn(testing::vba::kModules),
-                         CaseName<testing::vba::ModuleCase>);
+INSTANTIATE_TEST_SUITE_P(Vba, VbaModuleTest, ::testing::ValuesIn(test::vba::kModules), test::CaseName{});
 
 TEST(SyntaxMode, TabWidthErrorAsInThePlainMode)
 {
@@ -247,7 +233,7 @@ TEST(SyntaxMode, LongWordsAndLongLinesAcrossTheOutputBuffer)
     const std::string expected = reference::ConvertSourceToHtml(text, Vba());
     // Compared as a whole: a difference would print megabytes.
     EXPECT_TRUE(ConvertSourceToHtml(text, Vba()) == expected);
-    EXPECT_TRUE(testing::Streamed(text, Vba(), {3, 5, 20000, 40003, 40004, 40006}).bytes == expected);
+    EXPECT_TRUE(test::Streamed(text, Vba(), {3, 5, 20000, 40003, 40004, 40006}).bytes == expected);
 }
 
 TEST(SyntaxMode, FragmentOverTheLimitIsRefused)
@@ -290,7 +276,7 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
         const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0, "2",
                                             round % 2 == 0 ? TSourceEncoding::Utf8 : TSourceEncoding::ShiftJis);
         const Outcome expected = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
-        const Outcome whole = testing::Whole(text, options);
+        const Outcome whole = test::Whole(text, options);
         ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes))
             << "input \"" << Visible(text) << "\", flags " << f;
         ASSERT_EQ(FragmentSize(text, options), whole.bytes.size());
@@ -301,7 +287,7 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
                 break;
             cuts.push_back(at);
         }
-        ASSERT_EQ(Visible(testing::Streamed(text, options, cuts).bytes), Visible(expected.bytes))
+        ASSERT_EQ(Visible(test::Streamed(text, options, cuts).bytes), Visible(expected.bytes))
             << "input \"" << Visible(text) << "\", flags " << f;
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vintrel::testing {
+namespace vintrel::test {
 
 inline std::string Visible(std::string_view bytes)
 {
@@ -24,4 +24,4 @@ inline std::string Visible(std::string_view bytes)
     return out;
 }
 
-}  // namespace vintrel::testing
+}  // namespace vintrel::test

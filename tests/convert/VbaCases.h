@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace vintrel::testing::vba {
+namespace vintrel::test::vba {
 
 inline const std::string G = "<font color=\"#006600\">";  // comment opening
 inline const std::string F = "</font>";
@@ -194,4 +194,4 @@ inline void PrintTo(const ModuleCase& c, std::ostream* os)
     *os << c.name;
 }
 
-}  // namespace vintrel::testing::vba
+}  // namespace vintrel::test::vba

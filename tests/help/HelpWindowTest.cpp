@@ -15,9 +15,9 @@
 
 #include "GuiTestSupport.h"
 #include "TestCases.h"
+#include "app/DesignedFonts.h"
 #include "help/Unit2.h"
 #include "mainwindow/Unit1.h"
-#include "app/DesignedFonts.h"
 
 namespace vintrel {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "GuiTestSupport.h"
 #include "LineEndCases.h"
+#include "app/FailurePath.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "app/FailurePath.h"
 
 namespace vintrel {
 namespace {

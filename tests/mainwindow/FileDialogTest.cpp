@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "GuiTestSupport.h"
+#include "TestCases.h"
 #include "mainwindow/Unit1.h"
 
 namespace vintrel {
@@ -25,10 +26,7 @@ struct DialogCase {
     void (*open)(TfrmMain& window);
 };
 
-void PrintTo(const DialogCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using test::PrintTo;
 
 const DialogCase kDialogs[] = {
     {"OpenDialog", &TfrmMain::ReadyOpenDialog, [](TfrmMain& window) { window.cmdConvertFile->click(); }},

@@ -11,8 +11,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 
 #include "GuiTestSupport.h"
 #include "help/Unit2.h"

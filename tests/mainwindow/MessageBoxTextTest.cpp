@@ -2,13 +2,13 @@
 // a file's name is never rendered, so a link in it cannot be followed.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -16,10 +16,10 @@
 #include <algorithm>
 
 #include "GuiTestSupport.h"
+#include "app/FailurePath.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
-#include "app/FailurePath.h"
 
 namespace vintrel {
 namespace {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestCases.h"
 #include "mainwindow/SaveText.h"
 #include "shared/Errors.h"
 
@@ -314,14 +315,12 @@ TEST_F(SaveText, CannotCreateOverALinkLoopOrAFifo)
 }
 
 struct SinkCase {
+    const char* name;
     qint64 storedBytes;  // what reaches the file before the sink gives up
     bool reportsError;   // -1, or a short count with no error as a full disk gives
 };
 
-void PrintTo(const SinkCase& c, std::ostream* os)
-{
-    *os << c.storedBytes << (c.reportsError ? " then -1" : " then a short count");
-}
+using test::PrintTo;
 
 // Stores the first storedBytes bytes in the file, then fails.
 TWriteBytes FailingSink(const SinkCase& c)
@@ -388,10 +387,15 @@ TEST_P(SaveTextFailingSink, InPlaceLeavesWhatWasWrittenUnderEveryName)
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterNBytes, SaveTextFailingSink,
-                         ::testing::Values(SinkCase{0, false}, SinkCase{0, true}, SinkCase{1, false},
-                                           SinkCase{4096, true}, SinkCase{(1 << 20) - 1, false},
-                                           SinkCase{1 << 20, false}, SinkCase{(1 << 20) + 1, true},
-                                           SinkCase{(3 << 20) + 16, false}));
+                         ::testing::Values(SinkCase{"NothingThenAShortCount", 0, false},
+                                           SinkCase{"NothingThenAnError", 0, true},
+                                           SinkCase{"OneByteThenAShortCount", 1, false},
+                                           SinkCase{"OnePageThenAnError", 4096, true},
+                                           SinkCase{"OneMiBLessOneThenAShortCount", (1 << 20) - 1, false},
+                                           SinkCase{"OneMiBThenAShortCount", 1 << 20, false},
+                                           SinkCase{"OneMiBAndOneThenAnError", (1 << 20) + 1, true},
+                                           SinkCase{"ThreeMiBAnd16ThenAShortCount", (3 << 20) + 16, false}),
+                         test::CaseName{});
 
 TEST(SaveTextSink, ASinkThatStoresEverythingGivesTheWholeFile)
 {

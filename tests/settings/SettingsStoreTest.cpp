@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "TestCases.h"
 #include "settings/SettingsStore.h"
 #include "shared/Errors.h"
 
@@ -20,10 +21,7 @@ struct PlaceCase {
     const char* file;
 };
 
-void PrintTo(const PlaceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using test::PrintTo;
 
 class StorePlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 

@@ -13,13 +13,13 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <ostream>
-#include <memory>
-#include <fcntl.h>
 #include <linux/fs.h>
+#include <map>
+#include <memory>
+#include <ostream>
 #include <sys/ioctl.h>
 #include <unistd.h>
 

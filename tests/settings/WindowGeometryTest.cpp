@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GuiTestSupport.h"
+#include "TestCases.h"
 #include "settings/WindowGeometry.h"
 
 static void PrintTo(const QRect& rect, std::ostream* os)
@@ -32,10 +33,7 @@ struct ReachableCase {
     QRect expected;
 };
 
-void PrintTo(const ReachableCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+using test::PrintTo;
 
 class ReachableRectTest : public ::testing::TestWithParam<ReachableCase> {};
 

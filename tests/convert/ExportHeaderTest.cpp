@@ -185,8 +185,7 @@ TEST(ExportHeaderEdges, MemberAttributesOfJapaneseNamesInBothEncodings)
                                            "End Function"};
     const std::string text = Joined(lines, "\r\n");
     ExpectAtEverySplit(text, Joined(kept, "\r\n"));
-    ExpectAtEverySplit(testing::ToShiftJis(text), testing::ToShiftJis(Joined(kept, "\r\n")),
-                       TSourceEncoding::ShiftJis);
+    ExpectAtEverySplit(test::ToShiftJis(text), test::ToShiftJis(Joined(kept, "\r\n")), TSourceEncoding::ShiftJis);
 }
 
 // After the header only a line's first bytes are held: a long line passes in

@@ -10,7 +10,7 @@
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 
-namespace vintrel::testing {
+namespace vintrel::test {
 
 struct Outcome {
     bool failed = false;
@@ -72,4 +72,4 @@ inline std::vector<std::vector<std::size_t>> EverySplit(std::size_t size)
     return splits;
 }
 
-}  // namespace vintrel::testing
+}  // namespace vintrel::test
