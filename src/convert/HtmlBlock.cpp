@@ -33,8 +33,8 @@ bool IsWhiteSpace(char c)
 // The bytes that end a run of characters.
 constexpr std::array<bool, 256> kStops = [] {
     std::array<bool, 256> stops{};
-    for (const unsigned char c : {'&', '<', ' ', '\t', '\n', '\f', '\r'})
-        stops[c] = true;
+    for (const char c : {'&', '<', ' ', '\t', '\n', '\f', '\r'})
+        stops[static_cast<unsigned char>(c)] = true;
     return stops;
 }();
 

@@ -547,8 +547,8 @@ TEST(FontDialog, EnterInAnyBoxConfirmsWhatItHolds)
     ASSERT_GE(boxes.size(), 7) << "name, style, size and sample boxes, two effects, the colour";
     for (const Qt::KeyboardModifier modifier : {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier}) {
         for (QWidget* box : boxes) {
-            SCOPED_TRACE(box->metaObject()->className() + (" " + box->objectName().toStdString()) + " with " +
-                         std::to_string(modifier));
+            SCOPED_TRACE(std::string(box->metaObject()->className()) + " " + box->objectName().toStdString() +
+                         " with " + std::to_string(modifier));
             TOutputFont font = TOutputFont::Designed();
             bool result = false;
             bool stayed = false;
