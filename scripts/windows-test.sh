@@ -20,6 +20,13 @@ cmake --build "$build" --parallel "$(nproc)"
 # As system headers: they were not written for this compiler, and say so. The
 # charset detector's folder holds its one header alone.
 mapfile -t qt_includes < <(pkg-config --cflags-only-I Qt6Widgets uchardet | tr ' ' '\n' | sed -n 's/^-I/-isystem/p')
+# Qt's platform layer, which the help window and the clipboard reach into, is
+# in the private headers of Qt's version.
+qt_root=$(pkg-config --variable=includedir Qt6Gui)
+qt_version=$(pkg-config --modversion Qt6Gui)
+for module in QtCore QtGui; do
+    qt_includes+=(-isystem "$qt_root/$module/$qt_version" -isystem "$qt_root/$module/$qt_version/$module")
+done
 mapfile -t window_sources < <(cd "$root" && find src -name '*.cpp' ! -path 'src/convert/*' ! -path 'src/cli/*' \
     ! -name '*Posix.cpp' | sort)
 echo "windows-test: the window program's sources, compiled for Windows"
