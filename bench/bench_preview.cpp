@@ -92,6 +92,8 @@ const std::vector<Shape>& Shapes()
         {"64 deep, closed, 128 KB", Repeated(Repeated("<b>", 64 * 3) + "x<br>" + Repeated("</b>", 64 * 4), kFull)},
         {"<img> 128 KB", Repeated("<img src=x>", kFull)},
         {"one word of 128 KB", Repeated("x", kFull)},
+        {"words of 4 K characters", Repeated(std::string(4096, 'x') + " ", kFull)},
+        {"lines of 4 K characters", Repeated(std::string(4096, 'x') + "<br>", kFull)},
         {"<style> 128 KB", Repeated("<style>b{color:red}</style>x", kFull)},
     };
     return shapes;
@@ -113,7 +115,7 @@ void BM_RenderNested(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderNested)
-    ->DenseRange(0, 11)
+    ->DenseRange(0, 13)
     ->ArgName("shape")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

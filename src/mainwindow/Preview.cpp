@@ -192,17 +192,72 @@ std::int64_t TableWork(int enclosingTables)
     return std::int64_t{1} << std::min(enclosingTables, 40);
 }
 
+// Tags after which the text goes on in a line of its own.
+bool EndsALine(std::string_view name)
+{
+    return IsOneOf(name,
+                   {"br", "p",  "div", "li", "td", "th", "tr", "table", "ul", "ol",         "dl",     "dt",
+                    "dd", "h1", "h2",  "h3", "h4", "h5", "h6", "pre",   "hr", "blockquote", "center", "caption"});
+}
+
+// The length of the text that runs on without a blank where a line could
+// break, across the inline tags in it. A character entity counts as one
+// character, and a character beyond ASCII never breaks the text here, though
+// the view may break a line there.
+class TUnbrokenText {
+public:
+    void Break() { length_ = 0; }
+
+    // Follows html[from, to); where the text passes the bound, that
+    // character's offset, else npos. from may be npos: no text.
+    std::size_t Cut(std::string_view html, std::size_t from, std::size_t to)
+    {
+        for (std::size_t at = from; at < to; ++at) {
+            const char byte = html[at];
+            if (IsBlank(byte)) {
+                length_ = 0;
+                continue;
+            }
+            if (IsContinuationByte(byte))
+                continue;
+            if (++length_ > kPreviewUnbrokenText)
+                return at;
+            if (byte == '&') {
+                std::size_t name = at + 1;
+                while (name < to && (IsAsciiLetter(html[name]) || (html[name] >= '0' && html[name] <= '9') ||
+                                     html[name] == '#'))
+                    ++name;
+                if (name < to && html[name] == ';')
+                    at = name;
+            }
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    std::size_t length_ = 0;
+};
+
 }  // namespace
 
 std::size_t PreviewStallCut(std::string_view html)
 {
     TOpenElements open;
+    TUnbrokenText text;
     std::int64_t tableWork = 0;
     int styleSheets = 0;
     int images = 0;
+    // Where the text after the last tag starts; npos inside an unended tag.
+    std::size_t textFrom = 0;
+    // The text goes on after a tag or comment whose last character is at last.
+    const auto textAfter = [&](std::size_t last) { textFrom = last == std::string_view::npos ? last : last + 1; };
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        const std::size_t textEnd = at;
         if (StartsWithNoCase(html, at, "<!--")) {
             at = html.find("-->", at + 4);
+            if (const std::size_t cut = text.Cut(html, textFrom, textEnd); cut != std::string_view::npos)
+                return cut;
+            textAfter(at == std::string_view::npos ? at : at + 2);
             if (at == std::string_view::npos)
                 break;
             continue;
@@ -210,6 +265,10 @@ std::size_t PreviewStallCut(std::string_view html)
         const TTag tag = ReadTag(html, at);
         if (tag.name.empty())
             continue;  // text
+        if (const std::size_t cut = text.Cut(html, textFrom, textEnd); cut != std::string_view::npos)
+            return cut;
+        if (EndsALine(tag.name))
+            text.Break();
         if (tag.closing) {
             open.Close(tag.name);
         } else if (tag.name == "img") {
@@ -224,7 +283,10 @@ std::size_t PreviewStallCut(std::string_view html)
             if (tag.name == "style" && ++styleSheets > kPreviewStyleSheets)
                 return at;
             if (IsRawText(tag.name)) {
+                // Its content is no text of the page, nor is its end tag a tag.
                 at = tag.end == std::string_view::npos ? tag.end : FindNoCase(html, tag.end, "</" + tag.name);
+                at = at == std::string_view::npos ? at : html.find('>', at);
+                textAfter(at);
                 if (at == std::string_view::npos)
                     break;
                 continue;
@@ -234,10 +296,12 @@ std::size_t PreviewStallCut(std::string_view html)
                 return at;
         }
         at = tag.end;
+        textAfter(at);
         if (at == std::string_view::npos)
             break;
     }
-    return html.size();
+    const std::size_t cut = text.Cut(html, textFrom, html.size());
+    return cut == std::string_view::npos ? html.size() : cut;
 }
 
 std::size_t PreviewCut(std::string_view html, std::size_t limit)
@@ -316,8 +380,7 @@ void TPreview::Render(std::string_view html)
     note.setForeground(palette().color(QPalette::PlaceholderText));
     if (cut < sized)
         end.insertText(
-            QStringLiteral("（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）"),
-            note);
+            QStringLiteral("（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）"), note);
     else
         end.insertText(QStringLiteral("（プレビューは先頭の %1 KB だけを表示しています）")
                            .arg(QLocale::c().toString(static_cast<qulonglong>(cut >> 10))),

@@ -28,8 +28,8 @@ public:
     void Follow(TOutputMemo* area);
 
     // html is UTF-8; only its first kRenderedBytes, cut at a line end, are
-    // shown, and of those only what stays within the bounds above; a note
-    // says where the view stops short.
+    // shown, and of those only what PreviewStallCut keeps; a note says where
+    // the view stops short.
     void Render(std::string_view html);
 
     // Shows the area's current text at once, unless it already does.
@@ -52,15 +52,18 @@ private:
 };
 
 // Laying out HTML in the view takes time that grows with the square of its
-// nesting, doubles with each level of tables (and at a few thousand levels
-// runs out of stack), and grows with the square of the style sheets and of
-// the pictures; these bound each, with room to spare for a page written by
-// hand. Each bound costs the view well under 0.1 s.
+// nesting, of its style sheets, of its pictures and of a text that no blank
+// breaks, and doubles with each level of tables (a few thousand levels run out
+// of stack). These bound each, with room to spare for a page written by hand
+// and for a line of code (which the converter joins with no-break spaces), so
+// that whatever the area holds renders in a fraction of a second.
 inline constexpr std::size_t kPreviewNesting = 64;
 // Tables and cells, each counted twice for every table around it.
 inline constexpr std::int64_t kPreviewTableWork = 4096;
 inline constexpr int kPreviewStyleSheets = 100;
 inline constexpr int kPreviewImages = 1000;
+// Characters.
+inline constexpr std::size_t kPreviewUnbrokenText = 4096;
 
 // Where html must be cut so that it stays within those bounds: at the start
 // of the first tag past one of them, or html.size() when all of it does.

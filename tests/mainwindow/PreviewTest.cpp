@@ -251,7 +251,7 @@ std::string Repeated(std::string_view piece, std::size_t times)
 TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
 {
     const QString note = QStringLiteral(
-        "（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）");
+        "（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）");
     std::string levels;
     for (int level = 1; level <= 3000; ++level)
         levels += "<table><tr><td>L" + std::to_string(level) + " ";
@@ -276,6 +276,7 @@ TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
         {"<pre> to the size cut", filled("<pre>p"), QStringLiteral("head p p p")},
         {"<div> to the size cut", filled("<div>d"), QStringLiteral("head d d d")},
         {"<option> to the size cut", filled("<option>o"), QStringLiteral("head")},
+        {"one word to the size cut", filled("x"), QStringLiteral("head xxxx")},
         {"cells of one table", "<table><tr>" + Repeated("<td>c</td>", 20000) + "</tr></table>",
          QStringLiteral("c c c")},
     };
@@ -338,6 +339,21 @@ TEST(PreviewStallCut, CutsBeforeTheFirstTagPastABound)
         {"one table of 3000 cells", "<table>" + Repeated("<td>a</td>", 3000) + "</table>", 7 + 10 * 2047},
         {"1000 pictures", Repeated("<img src=a.png>", 1000), kAll},
         {"1001 pictures", Repeated("<IMG src=a.png>", 1001), 15 * 1000},
+        {"a long line of code", Repeated(Repeated("x&nbsp;", 1023) + "<br>\r\n", 20), kAll},
+        {"a word up to the bound", std::string(kPreviewUnbrokenText, 'x'), kAll},
+        {"a word past it", std::string(kPreviewUnbrokenText + 1, 'x'), kPreviewUnbrokenText},
+        {"an entity counts as one", Repeated("&nbsp;", kPreviewUnbrokenText + 1), 6 * kPreviewUnbrokenText},
+        {"so does a character of three bytes", Repeated("日", kPreviewUnbrokenText + 1), 3 * kPreviewUnbrokenText},
+        {"inline tags go on with the word", "<b>" + std::string(3000, 'x') + "</b><i>" + std::string(3000, 'x'),
+         3 + 3000 + 7 + kPreviewUnbrokenText - 3000},
+        {"blanks and line ends break it",
+         Repeated(std::string(4000, 'x') + " " + std::string(4000, 'x') + "<br>" + std::string(4000, 'x') + "</P>",
+                  5),
+         kAll},
+        {"comments, scripts and attributes are no text",
+         "<!--" + std::string(9000, 'x') + "--><script>" + std::string(9000, 'x') + "</script><a title=\"" +
+             std::string(9000, 'x') + "\">",
+         kAll},
         {"100 style sheets", Repeated("<style>b{}</style>", 100), kAll},
         {"101 style sheets", Repeated("<style>b{}</style>", 101), 18 * 100},
     };
