@@ -5,8 +5,9 @@
 # with warm pages, which leaves the page faults out (the stream's bar, into the
 # filter's reused buffer: x_memcpy at most 3); each scan path forced in turn;
 # the syntax mode against the plain mode (x_plain at most 2).
-# Then the window's commands, the filter as a process (bench/filter.sh), and
-# the window program's start-up against a bare Qt window (bench/startup.sh).
+# Then the window's commands, the filter as a process (bench/filter.sh), the
+# in-place save under kills (bench/save_crash.sh), and the window program's
+# start-up against a bare Qt window (bench/startup.sh).
 # Extra arguments go to both converter runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,5 +27,7 @@ echo "== the filter as a process: peak memory and time"
 bash "$root/bench/filter.sh"
 echo "== preview: one render by size (bounded), and the clipboard command on 10 MB with it off and on"
 "$root/build/release/bench/bench_preview"
+echo "== a 30 MB save in place, killed at random moments: what each round left"
+bash "$root/bench/save_crash.sh"
 echo "== start-up to the first paint under Xvfb, against a bare QMainWindow (ratio at most 1.5)"
 bash "$root/bench/startup.sh"
