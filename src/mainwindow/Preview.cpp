@@ -7,6 +7,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -63,16 +65,6 @@ bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view pr
     return true;
 }
 
-// what starts with '<' and is in lower case.
-std::size_t FindNoCase(std::string_view text, std::size_t from, std::string_view what)
-{
-    for (std::size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        if (StartsWithNoCase(text, at, what))
-            return at;
-    }
-    return std::string_view::npos;
-}
-
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -85,75 +77,90 @@ bool IsVoid(std::string_view name)
                           "source", "track", "embed"});
 }
 
-// Elements whose content the importer reads as plain text up to their end tag.
-bool IsRawText(std::string_view name)
+// Only these never hold a block: a paragraph ends an open one across them.
+bool IsInline(std::string_view name)
 {
-    return IsOneOf(name, {"script", "style", "title"});
+    return IsOneOf(name,
+                   {"a", "abbr", "b",     "big",  "cite",   "code",   "em",  "font", "i",  "kbd", "nobr", "q",
+                    "s", "samp", "small", "span", "strike", "strong", "sub", "sup",  "tt", "u",   "var"});
 }
 
-// The model of what the importer keeps open errs on the deep side: an
-// unclosed element stays open here unless a sibling follows that ends it in
-// the importer too. A paragraph or list item ends only when nothing else
-// opened inside it (a <div> or <b> between keeps it open there); a cell, a row
-// or a definition ends whatever opened inside it within its table or list.
+// What the importer keeps open, by its rules for where an element goes. A
+// cell goes into the innermost open row, and a row into the innermost open
+// table; where there is none, the importer opens one for a row or a <td> in
+// place, so a <td> after "</tr>" starts a table inside the last one. A definition goes
+// into the innermost list of definitions, a paragraph ends an open one where
+// only inline elements lie between, and a list item ends one open just
+// before it. Every other element stays open until its end tag: where these
+// rules are not the importer's, the model errs on the deep side.
 class TOpenElements {
 public:
     std::size_t Depth() const { return names_.size(); }
-    int Tables() const { return tables_; }
 
     void Open(std::string name)
     {
-        if (name == "p" || name == "li")
-            CloseTopIf({name});
-        else if (name == "dt" || name == "dd")
-            CloseWithin({"dt", "dd"}, {"dl", "table"});
-        else if (name == "td" || name == "th")
-            CloseWithin({"td", "th"}, {"table"});
-        else if (name == "tr") {
-            CloseWithin({"td", "th"}, {"table"});
-            CloseWithin({"tr"}, {"table"});
+        if (name == "td" || name == "th") {
+            if (name == "td" && !IsOpen("tr")) {
+                OpenTable();
+                names_.emplace_back("tr");
+            }
+            CloseUpTo({"tr"});
+        } else if (name == "tr") {
+            if (!IsOpen("table"))
+                OpenTable();
+            CloseUpTo({"table", "thead", "tbody", "tfoot"});
+        } else if (name == "thead" || name == "tbody" || name == "tfoot" || name == "caption") {
+            CloseUpTo({"table"});
+        } else if (name == "dt" || name == "dd") {
+            CloseUpTo({"dl"});
+        } else if (name == "p") {
+            std::size_t at = names_.size();
+            while (at > 0 && IsInline(names_[at - 1]))
+                --at;
+            if (at > 0 && names_[at - 1] == "p")
+                CloseFrom(at - 1);
+        } else if (name == "li") {
+            if (!names_.empty() && names_.back() == "li")
+                CloseFrom(names_.size() - 1);
         }
         if (name == "table")
-            ++tables_;
-        names_.push_back(std::move(name));
+            OpenTable();
+        else
+            names_.push_back(std::move(name));
     }
 
     // Closes the innermost open name and everything opened inside it; an end
     // tag without its start changes nothing.
-    void Close(std::string_view name) { CloseWithin({name}, {}); }
-
-private:
-    void CloseTopIf(std::initializer_list<std::string_view> names)
-    {
-        if (!names_.empty() && IsOneOf(names_.back(), names))
-            Pop();
-    }
-
-    // Closes the innermost of names and what opened inside it, unless one of
-    // boundaries lies between.
-    void CloseWithin(std::initializer_list<std::string_view> names,
-                     std::initializer_list<std::string_view> boundaries)
+    void Close(std::string_view name)
     {
         for (std::size_t at = names_.size(); at-- > 0;) {
-            if (IsOneOf(names_[at], names)) {
-                while (names_.size() > at)
-                    Pop();
+            if (names_[at] == name) {
+                CloseFrom(at);
                 return;
             }
-            if (IsOneOf(names_[at], boundaries))
-                return;
         }
     }
 
-    void Pop()
+private:
+    bool IsOpen(std::string_view name) const
     {
-        if (names_.back() == "table")
-            --tables_;
-        names_.pop_back();
+        return std::find(names_.begin(), names_.end(), name) != names_.end();
     }
 
+    void OpenTable() { names_.emplace_back("table"); }
+
+    // Closes what opened inside the innermost of names; everything where
+    // none is open.
+    void CloseUpTo(std::initializer_list<std::string_view> names)
+    {
+        while (!names_.empty() && !IsOneOf(names_.back(), names))
+            CloseFrom(names_.size() - 1);
+    }
+
+    // Closes the element at and everything opened inside it.
+    void CloseFrom(std::size_t at) { names_.resize(at); }
+
     std::vector<std::string> names_;
-    int tables_ = 0;
 };
 
 struct TTag {
@@ -183,13 +190,6 @@ TTag ReadTag(std::string_view html, std::size_t at)
     // early, which only ever shows more tags than the importer reads.
     tag.end = html.find('>', end);
     return tag;
-}
-
-// Each table and cell is laid out again for every table around it, so its
-// cost doubles with each level.
-std::int64_t TableWork(int enclosingTables)
-{
-    return std::int64_t{1} << std::min(enclosingTables, 40);
 }
 
 // Tags after which the text goes on in a line of its own.
@@ -238,13 +238,41 @@ private:
     std::size_t length_ = 0;
 };
 
+// The work of laying out the tables in frame and below: a cell counts 2, a
+// table 4, and each again for every table around it, so its cost doubles with
+// each level. Counting stops once it passes the bound.
+std::int64_t TableWorkIn(const QTextFrame& frame, int enclosingTables)
+{
+    const std::int64_t level = std::int64_t{1} << std::min(enclosingTables, 40);
+    std::int64_t work = 0;
+    for (const QTextFrame* child : frame.childFrames()) {
+        const auto* table = qobject_cast<const QTextTable*>(child);
+        if (table != nullptr)
+            work += level * (4 + 2 * std::int64_t{table->rows()} * table->columns());
+        work += TableWorkIn(*child, enclosingTables + (table != nullptr ? 1 : 0));
+        if (work > kPreviewTableWork)
+            break;
+    }
+    return work;
+}
+
+// Whether html has a tag from which the importer makes a table.
+bool HasTableTags(std::string_view html)
+{
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        const std::string name = ReadTag(html, at).name;
+        if (name == "table" || name == "tr" || name == "td")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::size_t PreviewStallCut(std::string_view html)
 {
     TOpenElements open;
     TUnbrokenText text;
-    std::int64_t tableWork = 0;
     int styleSheets = 0;
     int images = 0;
     // Where the text after the last tag starts; npos inside an unended tag.
@@ -252,21 +280,19 @@ std::size_t PreviewStallCut(std::string_view html)
     // The text goes on after a tag or comment whose last character is at last.
     const auto textAfter = [&](std::size_t last) { textFrom = last == std::string_view::npos ? last : last + 1; };
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        const std::size_t textEnd = at;
-        if (StartsWithNoCase(html, at, "<!--")) {
+        const bool comment = StartsWithNoCase(html, at, "<!--");
+        const TTag tag = comment ? TTag{} : ReadTag(html, at);
+        if (!comment && tag.name.empty())
+            continue;  // a '<' in the text
+        if (const std::size_t cut = text.Cut(html, textFrom, at); cut != std::string_view::npos)
+            return cut;
+        if (comment) {
             at = html.find("-->", at + 4);
-            if (const std::size_t cut = text.Cut(html, textFrom, textEnd); cut != std::string_view::npos)
-                return cut;
             textAfter(at == std::string_view::npos ? at : at + 2);
             if (at == std::string_view::npos)
                 break;
             continue;
         }
-        const TTag tag = ReadTag(html, at);
-        if (tag.name.empty())
-            continue;  // text
-        if (const std::size_t cut = text.Cut(html, textFrom, textEnd); cut != std::string_view::npos)
-            return cut;
         if (EndsALine(tag.name))
             text.Break();
         if (tag.closing) {
@@ -275,22 +301,8 @@ std::size_t PreviewStallCut(std::string_view html)
             if (++images > kPreviewImages)
                 return at;
         } else if (tag.name[0] != '!' && tag.name[0] != '?' && !IsVoid(tag.name)) {
-            if (tag.name == "table" || tag.name == "td" || tag.name == "th") {
-                tableWork += TableWork(open.Tables());
-                if (tableWork > kPreviewTableWork)
-                    return at;
-            }
             if (tag.name == "style" && ++styleSheets > kPreviewStyleSheets)
                 return at;
-            if (IsRawText(tag.name)) {
-                // Its content is no text of the page, nor is its end tag a tag.
-                at = tag.end == std::string_view::npos ? tag.end : FindNoCase(html, tag.end, "</" + tag.name);
-                at = at == std::string_view::npos ? at : html.find('>', at);
-                textAfter(at);
-                if (at == std::string_view::npos)
-                    break;
-                continue;
-            }
             open.Open(tag.name);
             if (open.Depth() > kPreviewNesting)
                 return at;
@@ -365,10 +377,42 @@ void TPreview::RenderNow()
     current_ = true;
 }
 
+bool TPreview::TablesWithinBound(std::string_view html)
+{
+    // Importing is quick; laying out is what takes the time. The scratch
+    // document asks this view for resources, so it reads nothing either.
+    QTextDocument scratch(this);
+    scratch.setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+    return TableWorkIn(*scratch.rootFrame(), 0) <= kPreviewTableWork;
+}
+
+std::size_t TPreview::TableCut(std::string_view html)
+{
+    if (!HasTableTags(html) || TablesWithinBound(html))
+        return html.size();
+    // The importer's tables follow rules of its own for broken HTML, so the
+    // cut is found by trying: the longest part up to a tag whose tables stay
+    // within the bound.
+    std::vector<std::size_t> tags;
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1))
+        tags.push_back(at);
+    std::size_t within = 0;  // tags[within - 1] is a cut that stays within
+    std::size_t beyond = tags.size();
+    while (within < beyond) {
+        const std::size_t middle = within + (beyond - within + 1) / 2;
+        if (TablesWithinBound(html.substr(0, tags[middle - 1])))
+            within = middle;
+        else
+            beyond = middle - 1;
+    }
+    return within == 0 ? 0 : tags[within - 1];
+}
+
 void TPreview::Render(std::string_view html)
 {
     const std::size_t sized = PreviewCut(html, kRenderedBytes);
-    const std::size_t cut = PreviewStallCut(html.substr(0, sized));
+    const std::size_t stalling = PreviewStallCut(html.substr(0, sized));
+    const std::size_t cut = TableCut(html.substr(0, stalling));
     setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(cut)));
     if (cut == html.size())
         return;
