@@ -96,6 +96,9 @@ const std::vector<Shape>& Shapes()
         {"one word of 128 KB", Repeated("x", kFull)},
         {"words of 4 K characters", Repeated(std::string(4096, 'x') + " ", kFull)},
         {"lines of 4 K characters", Repeated(std::string(4096, 'x') + "<br>", kFull)},
+        {"100 KB of a fragment, then 1800 cells",
+         Fragment().substr(0, Fragment().rfind("<br>", 100 << 10) + 4) + "<table>" +
+             Repeated("<tr><td>a</td><td>b</td></tr>", 900 * 29) + "</table>"},
         {"<style> 128 KB", Repeated("<style>b{color:red}</style>x", kFull)},
     };
     return shapes;
@@ -117,7 +120,7 @@ void BM_RenderNested(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderNested)
-    ->DenseRange(0, 13)
+    ->DenseRange(0, 14)
     ->ArgName("shape")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
