@@ -1,7 +1,8 @@
 // The rendered preview: what one render of a fragment's first part costs, by
 // its size (beyond the bound only the bound is rendered), and the clipboard
 // command on a 10 MB result with the preview off and on, the latter until the
-// view has caught up; and HTML nested past the view's bounds.
+// view has caught up; and HTML nested past the view's bounds, and broken
+// HTML drawn at random.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,11 @@ const std::vector<Shape>& Shapes()
         {"64 deep, closed, 128 KB", Repeated(Repeated("<b>", 64 * 3) + "x<br>" + Repeated("</b>", 64 * 4), kFull)},
         {"<img> 128 KB", Repeated("<img src=x>", kFull)},
         {"one word of 128 KB", Repeated("x", kFull)},
+        {"words of 4 K characters", Repeated(std::string(4096, 'x') + " ", kFull)},
+        {"lines of 4 K characters", Repeated(std::string(4096, 'x') + "<br>", kFull)},
+        {"100 KB of a fragment, then 1800 cells",
+         Fragment().substr(0, Fragment().rfind("<br>", 100 << 10) + 4) + "<table>" +
+             Repeated("<tr><td>a</td><td>b</td></tr>", 900 * 29) + "</table>"},
         {"<style> 128 KB", Repeated("<style>b{color:red}</style>x", kFull)},
     };
     return shapes;
@@ -113,11 +120,96 @@ void BM_RenderNested(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderNested)
-    ->DenseRange(0, 11)
+    ->DenseRange(0, 14)
     ->ArgName("shape")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// Broken HTML as it comes: documents of up to 140 KB drawn at random from
+// pieces of tags, a few of them dominating each document. The figure to
+// watch is the slowest render ("worst_ms"), which must stay a fraction of a
+// second.
+void BM_RenderRandom(benchmark::State& state)
+{
+    static const char* const kPieces[] = {"<table>",
+                                          "<tr>",
+                                          "<td>",
+                                          "</td>",
+                                          "</tr>",
+                                          "</table>",
+                                          "<b>",
+                                          "</b>",
+                                          "<div>",
+                                          "</div>",
+                                          "<li>",
+                                          "<ul>",
+                                          "</ul>",
+                                          "<p>",
+                                          "<option>",
+                                          "<dd>",
+                                          "<dl>",
+                                          "<img src=x>",
+                                          "<style>",
+                                          "</style>",
+                                          "<script>",
+                                          "</script>",
+                                          "<title>",
+                                          "</title>",
+                                          "<!--",
+                                          "-->",
+                                          "x",
+                                          "xxxxxxxx",
+                                          " ",
+                                          "&nbsp;",
+                                          "<br>",
+                                          "< b>",
+                                          "</i>",
+                                          "<h1>",
+                                          "<pre>",
+                                          "<th>",
+                                          "<font color=red>",
+                                          "</font>",
+                                          "<span>",
+                                          "<a href=x>",
+                                          "</a>",
+                                          "日本",
+                                          "<select>"};
+    std::mt19937 random(12345);
+    std::vector<std::string> documents;
+    for (int n = 0; n < state.range(0); ++n) {
+        std::size_t favourite[4];
+        for (std::size_t& piece : favourite)
+            piece = random() % std::size(kPieces);
+        const std::size_t size = 1000 + random() % 140000;
+        std::string html;
+        while (html.size() < size)
+            html += kPieces[random() % 3 == 0 ? random() % std::size(kPieces) : favourite[random() % 4]];
+        documents.push_back(std::move(html));
+    }
+    vintrel::TPreview preview;
+    preview.resize(400, 400);
+    preview.show();
+    double worst = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (const std::string& html : documents) {
+            const auto start = Clock::now();
+            preview.Render(html);
+            QCoreApplication::processEvents();
+            worst = std::max(worst, Seconds(Clock::now() - start));
+        }
+        state.SetIterationTime(Seconds(Clock::now() - t0));
+    }
+    state.counters["worst_ms"] = worst * 1000;
+}
+
+BENCHMARK(BM_RenderRandom)
+    ->Arg(200)
+    ->ArgName("documents")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Arg: 1 with the preview shown. The time runs until the view shows the result.
 void BM_CommandWithPreview(benchmark::State& state)

@@ -8,8 +8,9 @@
 # setPlainText of the fragment, x_floor); the filter as a whole process on
 # 100 MB at most 1.3 times the time of the filter of 384ab65, the last one with
 # run-time dispatch, built and run beside it (bench/filter.sh, x_baseline).
-# Then the file command, the preview, and the window program's start-up against
-# a bare Qt window (bench/startup.sh). Extra arguments go to both converter runs.
+# Then the file command, the preview, the in-place save under kills
+# (bench/save_crash.sh), and the window program's start-up against a bare Qt
+# window (bench/startup.sh). Extra arguments go to both converter runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -28,5 +29,7 @@ echo "== the filter as a process: peak memory, and time against 384ab65's (x_bas
 bash "$root/bench/filter.sh" --baseline 384ab65
 echo "== preview: one render by size (bounded), and the clipboard command on 10 MB with it off and on"
 "$root/build/release/bench/bench_preview"
+echo "== a 30 MB save in place, killed at random moments: what each round left"
+bash "$root/bench/save_crash.sh"
 echo "== start-up to the first paint under Xvfb, against a bare QMainWindow (ratio at most 1.5)"
 bash "$root/bench/startup.sh"

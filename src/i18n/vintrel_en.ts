@@ -99,8 +99,8 @@
         <translation>(The preview shows only the first %1 KB.)</translation>
     </message>
     <message>
-        <source>（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）</source>
-        <translation>(The preview stops here: the text holds too many nested tags or tables.)</translation>
+        <source>（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）</source>
+        <translation>(The preview stops here: the rest would take too long to show.)</translation>
     </message>
 </context>
 <context>

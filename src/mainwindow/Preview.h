@@ -28,9 +28,9 @@ public:
     void Follow(TOutputMemo* area);
 
     // html is UTF-8; only its first kRenderedBytes, cut at a line end, are
-    // shown, and of those only what stays within the bounds above, as the code
-    // block the clipboard offers rich clients; a note says where the view stops
-    // short.
+    // shown, and of those only what PreviewStallCut keeps and what keeps the
+    // tables within kPreviewTableWork, as the code block the clipboard offers
+    // rich clients; a note says where the view stops short.
     void Render(std::string_view html);
 
     // Shows the area's current text at once, unless it already does.
@@ -44,6 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Whether laying out html's tables stays within kPreviewTableWork.
+    bool TablesWithinBound(std::string_view html);
+    // Where html must be cut for that: at a tag, or html.size().
+    std::size_t TableCut(std::string_view html);
+
     void AreaChanged();
     void ApplyFont();
 
@@ -53,18 +58,23 @@ private:
 };
 
 // Laying out HTML in the view takes time that grows with the square of its
-// nesting, doubles with each level of tables (and at a few thousand levels
-// runs out of stack), and grows with the square of the style sheets and of
-// the pictures; these bound each, with room to spare for a page written by
-// hand. Each bound costs the view well under 0.1 s.
+// nesting, of its style sheets, of its pictures and of a text that no blank
+// breaks, and doubles with each level of tables (a few thousand levels run out
+// of stack). These bound each, with room to spare for a page written by hand
+// and for a line of code (which the converter joins with no-break spaces), so
+// that whatever the area holds renders in a fraction of a second.
 inline constexpr std::size_t kPreviewNesting = 64;
-// Tables and cells, each counted twice for every table around it.
-inline constexpr std::int64_t kPreviewTableWork = 4096;
+// Tables and cells as the importer builds them: a cell counts 2 and a table
+// 4, each twice for every table around it.
+inline constexpr std::int64_t kPreviewTableWork = 2048;
 inline constexpr int kPreviewStyleSheets = 100;
 inline constexpr int kPreviewImages = 1000;
+// Characters.
+inline constexpr std::size_t kPreviewUnbrokenText = 4096;
 
-// Where html must be cut so that it stays within those bounds: at the start
-// of the first tag past one of them, or html.size() when all of it does.
+// Where html must be cut so that it stays within those bounds but the one on
+// tables: at the start of the first tag past one of them, or html.size() when
+// all of it does.
 // Errs on the side of cutting: an element is taken to stay open unless its
 // end tag or a sibling that a browser lets end it follows.
 std::size_t PreviewStallCut(std::string_view html);

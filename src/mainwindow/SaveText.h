@@ -15,8 +15,11 @@ namespace vintrel {
 // every byte reaches it; an existing file is then left exactly as it was. A
 // new file takes the old one's place with its mode (and, for root, its owner
 // and group); symbolic links are followed and stay links. A file with other
-// hard links, or one in a folder the user cannot write, is written in place:
-// there a failed write leaves what was written up to the failure.
+// hard links, or one in a folder the user cannot write, is written in place,
+// with a copy of the old text beside it ("name~") for as long as the
+// write lasts where the folder takes one. Without that copy, a write that
+// fails after the disk gave room for the whole text leaves what was written
+// up to the failure.
 void SaveTextToFile(const QString& path, const QByteArray& bytes);
 
 // How the bytes reach the opened file: one call per piece, returning how many

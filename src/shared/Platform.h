@@ -54,9 +54,10 @@ TFileFacts InspectFile(const std::filesystem::path& path);
 // still taken over; nothing is reported.
 void TakeOverAttributes(int descriptor, const TFileFacts& from);
 
-// Claims the disk blocks for size bytes without changing the file's size or
-// content, where the system can; false only when the disk has no room.
-[[nodiscard]] bool ReserveRoom(int descriptor, std::int64_t size);
+// Waits until what was written to the file open as descriptor is on the disk
+// itself, so that neither a crash of the system nor a power cut can take it
+// back; false when the system reports that it could not store it.
+[[nodiscard]] bool FlushToDisk(int descriptor);
 
 // The current user's home folder as the system's account database gives it;
 // empty where it gives none.

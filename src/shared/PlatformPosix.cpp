@@ -86,16 +86,18 @@ void TakeOverAttributes(int descriptor, const TFileFacts& from)
     (void)::fchmod(descriptor, kept.mode);
 }
 
-bool ReserveRoom(int descriptor, std::int64_t size)
+bool FlushToDisk(int descriptor)
 {
-#ifdef __linux__
-    if (size > 0 && ::fallocate(descriptor, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0)
-        return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
-#else
-    (void)descriptor;
-    (void)size;
-#endif
-    return true;
+    for (;;) {
+        if (::fsync(descriptor) == 0)
+            return true;
+        // A file system that cannot sync (a pipe, some network mounts) has
+        // nothing more to store.
+        if (errno == EINVAL || errno == EROFS)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
 }
 
 std::filesystem::path AccountHome()

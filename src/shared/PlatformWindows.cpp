@@ -201,21 +201,10 @@ void TakeOverAttributes(int descriptor, const TFileFacts& from)
                               dacl, nullptr);
 }
 
-bool ReserveRoom(int descriptor, std::int64_t size)
+bool FlushToDisk(int descriptor)
 {
     const HANDLE file = SystemHandle(descriptor);
-    LARGE_INTEGER current{};
-    if (size <= 0 || file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &current))
-        return true;
-    // An allocation below the file's end would cut the file there.
-    if (size <= current.QuadPart)
-        return true;
-    FILE_ALLOCATION_INFO allocation{};
-    allocation.AllocationSize.QuadPart = size;
-    if (SetFileInformationByHandle(file, FileAllocationInfo, &allocation, sizeof allocation))
-        return true;
-    const DWORD error = GetLastError();
-    return error != ERROR_DISK_FULL && error != ERROR_HANDLE_DISK_FULL;
+    return file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
 }
 
 std::filesystem::path AccountHome()

@@ -274,12 +274,18 @@ std::string Repeated(std::string_view piece, std::size_t times)
 TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
 {
     const QString note = QStringLiteral(
-        "（タグの入れ子や表などが多すぎるため、ここから先はプレビューに表示していません）");
+        "（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）");
     std::string levels;
     for (int level = 1; level <= 3000; ++level)
         levels += "<table><tr><td>L" + std::to_string(level) + " ";
     const auto tables = [&](int depth) {
         return levels.substr(0, levels.find("<table><tr><td>L" + std::to_string(depth + 1) + " "));
+    };
+    const auto cellsAfterRows = [](int depth) {
+        std::string html;
+        for (int level = 1; level <= depth; ++level)
+            html += "<td>M" + std::to_string(level) + " </td></tr>";
+        return html;
     };
     const auto filled = [](std::string_view piece) {
         return "head " + Repeated(piece, TPreview::kRenderedBytes / piece.size() + 1);
@@ -290,15 +296,18 @@ TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
         QString shownStart;  // what the view must begin with, blanks and breaks as one blank
     };
     const Case cases[] = {
-        {"20 levels of tables", tables(20), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8 L9")},
-        {"50 levels of tables", tables(50), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8 L9")},
-        {"3000 levels of tables", tables(3000), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8 L9")},
+        {"20 levels of tables", tables(20), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8")},
+        {"50 levels of tables", tables(50), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8")},
+        {"3000 levels of tables", tables(3000), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8")},
         {"<b> to the size cut", filled("<b>b"), QStringLiteral("head bbbb")},
         {"<h1> to the size cut", filled("<h1>h"), QStringLiteral("head h h h")},
         {"<ul><li> to the size cut", filled("<ul><li>u"), QStringLiteral("head u u u")},
         {"<pre> to the size cut", filled("<pre>p"), QStringLiteral("head p p p")},
         {"<div> to the size cut", filled("<div>d"), QStringLiteral("head d d d")},
         {"<option> to the size cut", filled("<option>o"), QStringLiteral("head")},
+        {"one word to the size cut", filled("x"), QStringLiteral("head xxxx")},
+        // A cell after the end of its row opens a table of its own in the last one.
+        {"cells after their rows' ends", cellsAfterRows(50), QStringLiteral("M1 M2 M3 M4 M5 M6 M7 M8")},
         {"cells of one table", "<table><tr>" + Repeated("<td>c</td>", 20000) + "</tr></table>",
          QStringLiteral("c c c")},
     };
@@ -313,7 +322,7 @@ TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
         EXPECT_FALSE(shown.contains(QStringLiteral("プレビューは先頭の")));
         // Far less than the area holds is rendered, and never the deepest level.
         EXPECT_LT(shown.size(), 40000) << shown.size();
-        EXPECT_FALSE(shown.contains(QStringLiteral("L20 ")));
+        EXPECT_FALSE(shown.contains(QStringLiteral("L20 ")) || shown.contains(QStringLiteral("M20 ")));
     }
     // Once the area holds what renders at once, the view shows it all again.
     window->mmoHTML->SetText(tables(5) + "end");
@@ -350,17 +359,33 @@ TEST(PreviewStallCut, CutsBeforeTheFirstTagPastABound)
         {"a paragraph with an unclosed block in it", Repeated("<p><div>x", 200), 9 * (kPreviewNesting / 2)},
         {"a list item with an unclosed element in it", Repeated("<li><b>x", 200), 8 * (kPreviewNesting / 2)},
         {"tags inside a comment", "<!--" + tooDeep + "-->" + deepest, kAll},
-        {"tags inside a script or a style", "<script>" + tooDeep + "</SCRIPT><style>" + tooDeep + "</style>",
-         kAll},
+        // The importer reads the tags in a script or a style sheet too, each
+        // one level deeper.
+        {"tags inside a script", "<script>" + tooDeep + "</script>", 8 + deepest.size() - 3},
+        {"tags inside a style sheet", "<STYLE>" + tooDeep + "</STYLE>", 7 + deepest.size() - 3},
         {"a blank before the name", Repeated("< b>", kPreviewNesting + 1), 4 * kPreviewNesting},
         {"an unended tag", deepest + "<i", deepest.size()},
         {"a '<' that starts no tag", Repeated("a <= b <> c <1 < 2 ", 1000) + deepest, kAll},
-        {"nine levels of tables", Repeated("<table><tr><td>", 9), kAll},
-        {"one table of 2000 cells", "<table>" + Repeated("<tr><td>a</td><td>b</td></tr>", 1000) + "</table>",
-         kAll},
-        {"one table of 3000 cells", "<table>" + Repeated("<td>a</td>", 3000) + "</table>", 7 + 10 * 2047},
+        // A <td> after the end of its row opens a table of its own in the
+        // last one; a heading cell goes to the top.
+        {"cells without rows or tables", Repeated("<td>a<th>b", 1000), kAll},
+        {"cells after their rows' ends", Repeated("<td>a</tr>", 1000), 10 * (kPreviewNesting - 2)},
+        {"heading cells after rows' ends", Repeated("<th>a</tr>", 1000), kAll},
         {"1000 pictures", Repeated("<img src=a.png>", 1000), kAll},
         {"1001 pictures", Repeated("<IMG src=a.png>", 1001), 15 * 1000},
+        {"a long line of code", Repeated(Repeated("x&nbsp;", 1023) + "<br>\r\n", 20), kAll},
+        {"a word up to the bound", std::string(kPreviewUnbrokenText, 'x'), kAll},
+        {"a word past it", std::string(kPreviewUnbrokenText + 1, 'x'), kPreviewUnbrokenText},
+        {"an entity counts as one", Repeated("&nbsp;", kPreviewUnbrokenText + 1), 6 * kPreviewUnbrokenText},
+        {"so does a character of three bytes", Repeated("日", kPreviewUnbrokenText + 1), 3 * kPreviewUnbrokenText},
+        {"inline tags go on with the word", "<b>" + std::string(3000, 'x') + "</b><i>" + std::string(3000, 'x'),
+         3 + 3000 + 7 + kPreviewUnbrokenText - 3000},
+        {"blanks and line ends break it",
+         Repeated(std::string(4000, 'x') + " " + std::string(4000, 'x') + "<br>" + std::string(4000, 'x') + "</P>",
+                  5),
+         kAll},
+        {"comments and attributes are no text",
+         "<!--" + std::string(9000, 'x') + "--><a title=\"" + std::string(9000, 'x') + "\">", kAll},
         {"100 style sheets", Repeated("<style>b{}</style>", 100), kAll},
         {"101 style sheets", Repeated("<style>b{}</style>", 101), 18 * 100},
     };
@@ -368,11 +393,6 @@ TEST(PreviewStallCut, CutsBeforeTheFirstTagPastABound)
         const std::size_t expected = c.cut == kAll ? c.html.size() : c.cut;
         EXPECT_EQ(PreviewStallCut(c.html), expected) << c.name;
     }
-    // Tables nested deeper: each level doubles the work, so few levels fit.
-    const std::size_t levels = Repeated("<table><tr><td>", 20).size();
-    const std::size_t cut = PreviewStallCut(Repeated("<table><tr><td>", 20));
-    EXPECT_LT(cut, levels);
-    EXPECT_GE(cut, Repeated("<table><tr><td>", 9).size());
 }
 
 TEST(PreviewCut, CutsAfterTheLastLineEndWithinTheLimit)

@@ -2,11 +2,16 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <optional>
@@ -362,28 +367,78 @@ TEST_P(SaveTextFailingSink, ReportsTheWriteErrorAndLeavesTheOldFileAsItWas)
               QStringList{QStringLiteral("page.htm")});
 }
 
-// In place there is no old file to go back to: the file then holds what was
-// written before the failure, and nothing of the old text after it.
-TEST_P(SaveTextFailingSink, InPlaceLeavesWhatWasWrittenUnderEveryName)
+// Old texts longer and shorter than the new one: the longer is written over
+// only, the shorter grows first.
+const QByteArray& LongOldText()
+{
+    static const QByteArray text(5 << 20, 'o');
+    return text;
+}
+
+const QByteArray& ShortOldText()
+{
+    static const QByteArray text = QByteArrayLiteral("<b>old</b><br>\r\n").repeated(4000);
+    return text;
+}
+
+// Beside a file written in place, its folder taking new files: the copy
+// brings the old text back under every name.
+TEST_P(SaveTextFailingSink, InPlacePutsTheOldTextBackUnderEveryName)
+{
+    for (const QByteArray& old : {LongOldText(), ShortOldText()}) {
+        SCOPED_TRACE(old.size());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.htm"));
+        const QString other = dir.filePath(QStringLiteral("other.htm"));
+        WriteFile(path, old);
+        MakeLink(path, other, true);
+
+        try {
+            SaveTextToFile(path, LargeText(), FailingSink(GetParam()));
+            ADD_FAILURE() << "no error after " << GetParam().storedBytes << " bytes";
+        } catch (const EWriteError& e) {
+            EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+        }
+        EXPECT_TRUE(ReadAll(path) == old) << QFile(path).size() << " bytes";
+        EXPECT_TRUE(ReadAll(other) == old) << QFile(other).size() << " bytes";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("other.htm"), QStringLiteral("page.htm")}));
+    }
+}
+
+// In a folder that takes no copy there is nothing to go back to once old bytes
+// are written over; the growth comes first, so a failure while the file grows
+// still leaves the old text, and one after it what was written of the text.
+TEST_P(SaveTextFailingSink, InPlaceWithoutACopyKeepsTheOldTextUntilTheRoomIsClaimed)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("page.htm"));
-    const QString other = dir.filePath(QStringLiteral("other.htm"));
-    WriteFile(path, QByteArray(5 << 20, 'o'));
-    MakeLink(path, other, true);
-
+    const ActingAsUser user(dir.path());
+    ASSERT_TRUE(user.Binds());
+    const QString folder = dir.filePath(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/page.htm");
     const QByteArray text = LargeText();
-    try {
-        SaveTextToFile(path, text, FailingSink(GetParam()));
-        ADD_FAILURE() << "no error after " << GetParam().storedBytes << " bytes";
-    } catch (const EWriteError& e) {
-        EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+    for (const QByteArray& old : {LongOldText(), ShortOldText()}) {
+        SCOPED_TRACE(old.size());
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+        WriteFile(path, old);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        try {
+            SaveTextToFile(path, text, FailingSink(GetParam()));
+            ADD_FAILURE() << "no error after " << GetParam().storedBytes << " bytes";
+        } catch (const EWriteError& e) {
+            EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+        }
+        const qint64 growth = std::max<qint64>(0, text.size() - old.size());
+        const QByteArray expected = GetParam().storedBytes < growth ? old
+                                                                    : text.left(GetParam().storedBytes - growth);
+        EXPECT_TRUE(ReadAll(path) == expected) << QFile(path).size() << " bytes";
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("page.htm")});
     }
-    const QByteArray written = text.left(GetParam().storedBytes);
-    EXPECT_TRUE(ReadAll(path) == written) << QFile(path).size() << " bytes";
-    EXPECT_TRUE(ReadAll(other) == written) << QFile(other).size() << " bytes";
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("other.htm"), QStringLiteral("page.htm")}));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 INSTANTIATE_TEST_SUITE_P(AfterNBytes, SaveTextFailingSink,
@@ -405,6 +460,221 @@ TEST(SaveTextSink, ASinkThatStoresEverythingGivesTheWholeFile)
     SaveTextToFile(path, text,
                    [](QFileDevice& file, const char* data, qint64 size) { return file.write(data, size); });
     EXPECT_EQ(ReadAll(path), text);
+}
+
+// The copies beside path that a save in place keeps of its old text.
+QStringList CopiesBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    return QDir(file.absolutePath())
+        .entryList({file.fileName() + QStringLiteral("*~")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// While the text is written in place, a copy beside the file holds the old
+// text whole; once the new text is on the disk, the copy is gone.
+TEST_F(SaveText, InPlaceKeepsACopyOfTheOldTextWhileItWrites)
+{
+    const QString path = PathOf(QStringLiteral("page.htm"));
+    WriteFile(path, ShortOldText());
+    MakeLink(path, PathOf(QStringLiteral("other.htm")), true);
+    const QByteArray text = LargeText();
+    int pieces = 0;
+    SaveTextToFile(path, text, [&](QFileDevice& file, const char* data, qint64 size) {
+        ++pieces;
+        const QStringList copies = CopiesBeside(path);
+        EXPECT_EQ(copies.size(), 1) << Entries().join(u' ').toStdString();
+        if (copies.size() == 1) {
+            EXPECT_TRUE(ReadAll(PathOf(copies[0])) == ShortOldText()) << "piece " << pieces;
+        }
+        return file.write(data, size);
+    });
+    EXPECT_GE(pieces, 4);
+    EXPECT_TRUE(ReadAll(path) == text);
+    EXPECT_TRUE(ReadAll(PathOf(QStringLiteral("other.htm"))) == text);
+    EXPECT_EQ(Entries(), (QStringList{QStringLiteral("other.htm"), QStringLiteral("page.htm")}));
+}
+
+// The program killed halfway through the text: the file is part new, part
+// old, and the copy beside it holds the old text.
+TEST_F(SaveText, ACrashWhileWritingInPlaceLeavesTheOldTextInTheCopy)
+{
+    const QString path = PathOf(QStringLiteral("page.htm"));
+    WriteFile(path, LongOldText());
+    MakeLink(path, PathOf(QStringLiteral("other.htm")), true);
+    const QByteArray text = LargeText();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int pieces = 0;
+        try {
+            SaveTextToFile(path, text, [&](QFileDevice& file, const char* data, qint64 size) {
+                if (++pieces == 3)
+                    ::kill(::getpid(), SIGKILL);
+                return file.write(data, size);
+            });
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    const QByteArray left = ReadAll(path);
+    EXPECT_TRUE(left.startsWith(text.left(2 << 20)));
+    EXPECT_TRUE(left.endsWith(LongOldText().right(1 << 20)));
+    const QStringList copies = CopiesBeside(path);
+    ASSERT_EQ(copies.size(), 1) << copies.join(u' ').toStdString();
+    EXPECT_TRUE(ReadAll(PathOf(copies[0])) == LongOldText());
+}
+
+// A small ext2 file system mounted for each test: ext2 claims no room ahead
+// (fallocate fails there), and its disk fills to the block. Mounting needs
+// root and a loop device; without them the tests skip.
+class SaveTextOnAFullDisk : public ::testing::Test {
+protected:
+    static constexpr qint64 kDiskBytes = qint64{8} << 20;
+
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "mounting a file system needs root";
+        const QString mkfs = QStandardPaths::findExecutable(
+            QStringLiteral("mkfs.ext2"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+        if (mkfs.isEmpty())
+            GTEST_SKIP() << "mkfs.ext2 (e2fsprogs) is not installed";
+        ASSERT_TRUE(work.isValid());
+        const QString image = work.filePath(QStringLiteral("disk.img"));
+        {
+            QFile file(image);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(kDiskBytes));
+        }
+        ASSERT_EQ(Run(mkfs, {"-q", "-F", "-b", "1024", "-m", "0", image}), QString());
+        disk = work.filePath(QStringLiteral("mnt"));
+        ASSERT_TRUE(QDir().mkdir(disk));
+        if (const QString error = Run(QStringLiteral("mount"), {"-o", "loop", image, disk}); !error.isNull())
+            GTEST_SKIP() << "cannot mount a loop device here: " << error.toStdString();
+        mounted = true;
+        // Anyone may reach it and fill it, as the user a test acts as does.
+        ASSERT_EQ(::chmod(QFile::encodeName(work.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(disk).constData(), 01777), 0);
+    }
+
+    void TearDown() override
+    {
+        if (mounted) {
+            EXPECT_EQ(Run(QStringLiteral("umount"), {disk}), QString());
+        }
+    }
+
+    // Null when program succeeded, else what went wrong.
+    static QString Run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000))
+            return program + QStringLiteral(": ") + process.errorString();
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError());
+        return {};
+    }
+
+    // Fills the disk until about free bytes are left.
+    void LeaveFree(qint64 free)
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 << 10, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        ASSERT_GT(filler.size(), free);
+        ASSERT_TRUE(filler.resize(filler.size() - free));
+    }
+
+    QStringList EntriesOf(const QString& folder) const
+    {
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.removeAll(QStringLiteral("filler"));
+        entries.removeAll(QStringLiteral("lost+found"));
+        return entries;
+    }
+
+    void ExpectWriteError(const QString& path, const QByteArray& text)
+    {
+        try {
+            SaveTextToFile(path, text);
+            ADD_FAILURE() << "saved " << text.size() << " bytes to a full disk";
+        } catch (const EWriteError& e) {
+            EXPECT_STREQ(e.what(), "ストリームへの書き込みエラー");
+        }
+    }
+
+    QTemporaryDir work;
+    QString disk;
+    bool mounted = false;
+};
+
+// A new file for the text, a file with other links (with or without room for
+// the copy of its old text), and one in a folder the user cannot write: when
+// the disk fills, each keeps its old text under every name, and nothing is
+// left beside it.
+TEST_F(SaveTextOnAFullDisk, EverySaveLeavesTheOldFileAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool otherLink;
+        bool closedFolder;
+        qint64 free;
+    };
+    const Case cases[] = {
+        {"a new file takes its place", false, false, 32 << 10},
+        {"in place, no room for the copy", true, false, 32 << 10},
+        {"in place, room for the copy only", true, false, 256 << 10},
+        {"in place in a folder the user cannot write", false, true, 32 << 10},
+    };
+    const QByteArray old = ShortOldText();
+    const QByteArray text = LargeText();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = disk + QStringLiteral("/") + QString::fromLatin1(c.name).replace(u' ', u'_');
+        ASSERT_TRUE(QDir().mkdir(folder));
+        std::optional<ActingAsUser> user;
+        if (c.closedFolder)
+            user.emplace(folder);
+        const QString path = folder + QStringLiteral("/page.htm");
+        WriteFile(path, old);
+        if (c.otherLink)
+            MakeLink(path, folder + QStringLiteral("/other.htm"), true);
+        if (c.closedFolder) {
+            ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        LeaveFree(c.free);
+
+        ExpectWriteError(path, text);
+        EXPECT_TRUE(ReadAll(path) == old) << QFile(path).size() << " bytes";
+        QStringList names{QStringLiteral("page.htm")};
+        if (c.otherLink) {
+            EXPECT_TRUE(ReadAll(folder + QStringLiteral("/other.htm")) == old);
+            names.prepend(QStringLiteral("other.htm"));
+        }
+        EXPECT_EQ(EntriesOf(folder), names);
+        EXPECT_TRUE(QFile::remove(disk + QStringLiteral("/filler")));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// With room again, the same saves go through.
+TEST_F(SaveTextOnAFullDisk, WithRoomTheTextIsSavedInPlace)
+{
+    const QString path = disk + QStringLiteral("/page.htm");
+    WriteFile(path, ShortOldText());
+    MakeLink(path, disk + QStringLiteral("/other.htm"), true);
+    LeaveFree(LargeText().size() + ShortOldText().size() + (256 << 10));
+    SaveTextToFile(path, LargeText());
+    EXPECT_TRUE(ReadAll(path) == LargeText());
+    EXPECT_TRUE(ReadAll(disk + QStringLiteral("/other.htm")) == LargeText());
+    EXPECT_EQ(EntriesOf(disk), (QStringList{QStringLiteral("other.htm"), QStringLiteral("page.htm")}));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ public:
             std::fclose(file_);
     }
     [[nodiscard]] bool ok() const { return file_ != nullptr; }
+    [[nodiscard]] std::FILE* stream() const { return file_; }
     [[nodiscard]] int descriptor() const
     {
 #ifdef _WIN32
@@ -171,18 +172,17 @@ TEST_F(PlatformTest, InspectFileFindsAReadOnlyFileUnwritable)
     EXPECT_FALSE(facts.writable);
 }
 
-TEST_F(PlatformTest, ReserveRoomLeavesSizeAndContentAlone)
+TEST_F(PlatformTest, FlushToDiskStoresWhatWasWritten)
 {
-    const std::string bytes = "abcdef";
-    for (const std::int64_t size : {std::int64_t{0}, std::int64_t{3}, std::int64_t{6}, std::int64_t{1} << 20}) {
-        const fs::path path = Write("room.txt", bytes);
-        {
-            const TOpenFile file(path);
-            ASSERT_TRUE(file.ok());
-            EXPECT_TRUE(ReserveRoom(file.descriptor(), size)) << size;
-        }
-        EXPECT_EQ(Contents(path), bytes) << size;
+    const fs::path path = Write("flushed.txt", "abc");
+    {
+        const TOpenFile file(path);
+        ASSERT_TRUE(file.ok());
+        ASSERT_GE(std::fputs("xy", file.stream()), 0);
+        ASSERT_EQ(std::fflush(file.stream()), 0);
+        EXPECT_TRUE(FlushToDisk(file.descriptor()));
     }
+    EXPECT_EQ(Contents(path), "xyc");
 }
 
 TEST_F(PlatformTest, TakeOverAttributesGivesTheNewFileTheOldOnes)

@@ -1,0 +1,32 @@
+// Saves the bytes of one file over another as the window's Save As does, and
+// prints the seconds it took: the driver of bench/save_crash.sh.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+
+#include "mainwindow/SaveText.h"
+
+int main(int argc, char* argv[])
+{
+    if (argc != 3) {
+        std::fputs("usage: save_in_place TARGET TEXT-FILE\n", stderr);
+        return 2;
+    }
+    QFile source(QString::fromLocal8Bit(argv[2]));
+    if (!source.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray text = source.readAll();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        vintrel::SaveTextToFile(QString::fromLocal8Bit(argv[1]), text);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%.3f\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return 0;
+}
