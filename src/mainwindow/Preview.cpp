@@ -307,7 +307,7 @@ void TPreview::Render(std::string_view html)
     const std::size_t sized = PreviewCut(html, kRenderedBytes);
     const std::size_t cut = PreviewStallCut(html.substr(0, sized));
     // As a rich paste shows it: in the block's face, size and colours.
-    setHtml(QString::fromStdString(HtmlBlock(html.substr(0, cut))));
+    setHtml(QString::fromStdString(HtmlBlock(html.substr(0, cut), InstalledBlockFace())));
     if (cut == html.size())
         return;
 
