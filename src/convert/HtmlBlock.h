@@ -3,7 +3,8 @@
 // monospace face able to set Japanese in exactly two columns, its size and its
 // colours, so that the code lines up and stays readable in a proportional,
 // dark-themed or narrow editor alike. Toolkit-free, so that the clipboard's
-// HTML, the preview and the filter are the same bytes.
+// HTML, the preview and the filter are the same bytes but for the face the
+// window names first.
 
 #include <array>
 #include <string>
