@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/FirstStartValues.h"
+#include "convert/HtmlBlock.h"
 
 namespace vintrel {
 
@@ -94,6 +95,27 @@ QFont ShownFont(QFont font)
         }
     }
     return font;
+}
+
+QString FirstInstalledFace(const QStringList& faces)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString& face : faces) {
+        if (Installed(face, families))
+            return face;
+    }
+    return QString();
+}
+
+const std::string& InstalledBlockFace()
+{
+    static const std::string installed = [] {
+        QStringList faces;
+        for (const std::string_view face : kHtmlBlockFaces)
+            faces << QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+        return FirstInstalledFace(faces).toStdString();
+    }();
+    return installed;
 }
 
 }  // namespace vintrel

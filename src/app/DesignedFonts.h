@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QString>
+#include <string>
 
 namespace vintrel {
 
@@ -25,5 +26,16 @@ void SubstituteMissingDesignedFaces();
 // missing face. For widgets only: the name the user sees and the settings store
 // keep stays in the font's owner.
 QFont ShownFont(QFont font);
+
+// The first of faces that this machine has, under the name given or another of
+// its names (the font database lists only those of the desktop's language);
+// empty when it has none of them.
+QString FirstInstalledFace(const QStringList& faces);
+
+// The first of the code block's faces that this machine has, under its
+// Japanese or its Latin name, in UTF-8; empty when it has none. A paste lands
+// on the machine the program runs on, and a word processor there takes only
+// the first face of the block's list. Asked once.
+const std::string& InstalledBlockFace();
 
 }  // namespace vintrel

@@ -392,6 +392,9 @@ int Convert(const Invocation& invocation)
     try {
         StdoutSink sink;
         std::optional<vintrel::THtmlBlockStream> block;
+        // The filter cannot know where its output is pasted, so its block names
+        // the faces in their own order; the window, whose paste lands on its
+        // own machine, names first one that machine has.
         if (invocation.form != Form::Fragment)
             block.emplace(sink);
         vintrel::TFragmentSink& target = block ? static_cast<vintrel::TFragmentSink&>(*block) : sink;

@@ -1,5 +1,6 @@
 #include "convert/HtmlBlock.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -7,16 +8,9 @@ namespace vintrel {
 
 // The Japanese name of the Windows face comes first: older word processors
 // there match only that one. Osaka-Mono is the macOS face, the last two the
-// ones Linux desktops have. The size is named because a word processor sets
-// Japanese at its own default otherwise, larger than the Latin text beside it,
-// and lang because without it one falls back to a proportional face. The block
-// names its text and background colour as well: the designed colours are dark
-// and meant for white, and an editor with a dark theme would otherwise show
-// them on dark grey.
-const std::string_view kHtmlBlockOpening =
-    "<div lang=\"ja\" style=\"font-family: '&#xFF2D;&#xFF33; &#x30B4;&#x30B7;&#x30C3;&#x30AF;', "
-    "'MS Gothic', Osaka-Mono, 'Noto Sans Mono CJK JP', IPAGothic, monospace; font-size: 10pt; "
-    "color: #000000; background-color: #FFFFFF;\">";
+// ones Linux desktops have.
+const std::array<std::string_view, 5> kHtmlBlockFaces = {"ＭＳ ゴシック", "MS Gothic", "Osaka-Mono",
+                                                         "Noto Sans Mono CJK JP", "IPAGothic"};
 const std::string_view kHtmlBlockClosing = "</div>";
 const std::string_view kHtmlPageTail = "\r\n</body>\r\n</html>\r\n";
 
@@ -195,13 +189,57 @@ std::uint32_t DecodeUtf8(std::string_view text, std::size_t at, std::size_t& len
     return code;
 }
 
+// A face as CSS names it: quoted unless it is a single word, its characters
+// above ASCII as references.
+void AppendFace(std::string& out, std::string_view face)
+{
+    const bool word = std::all_of(face.begin(), face.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+    if (!word)
+        out += '\'';
+    for (std::size_t at = 0; at < face.size();) {
+        std::size_t length = 1;
+        if (static_cast<unsigned char>(face[at]) < 0x80)
+            out += face[at];
+        else
+            AppendReference(out, DecodeUtf8(face, at, length));
+        at += length;
+    }
+    if (!word)
+        out += '\'';
+}
+
 }  // namespace
 
-std::string HtmlBlock(std::string_view fragment)
+// The size is named because a word processor sets Japanese at its own default
+// otherwise, larger than the Latin text beside it, and lang because without it
+// one falls back to a proportional face. The block names its text and
+// background colour as well: the designed colours are dark and meant for
+// white, and an editor with a dark theme would otherwise show them on dark grey.
+std::string HtmlBlockOpening(std::string_view leadFace)
 {
+    std::string opening = "<div lang=\"ja\" style=\"font-family: ";
+    if (std::find(kHtmlBlockFaces.begin(), kHtmlBlockFaces.end(), leadFace) != kHtmlBlockFaces.end()) {
+        AppendFace(opening, leadFace);
+        opening += ", ";
+    }
+    for (const std::string_view face : kHtmlBlockFaces) {
+        if (face != leadFace) {
+            AppendFace(opening, face);
+            opening += ", ";
+        }
+    }
+    opening += "monospace; font-size: 10pt; color: #000000; background-color: #FFFFFF;\">";
+    return opening;
+}
+
+std::string HtmlBlock(std::string_view fragment, std::string_view leadFace)
+{
+    const std::string opening = HtmlBlockOpening(leadFace);
     std::string block;
-    block.reserve(kHtmlBlockOpening.size() + fragment.size() + kHtmlBlockClosing.size());
-    block += kHtmlBlockOpening;
+    block.reserve(opening.size() + fragment.size() + kHtmlBlockClosing.size());
+    block += opening;
     bool afterCharacter = false;
     BlockBody(fragment, true, afterCharacter, block);
     block += kHtmlBlockClosing;
@@ -231,7 +269,7 @@ void THtmlBlockStream::Finish()
 void THtmlBlockStream::Pass(std::string_view fragment, bool last)
 {
     if (!opened_) {
-        out_ += kHtmlBlockOpening;
+        out_ += opening_;
         opened_ = true;
     }
     const std::size_t done = BlockBody(fragment, last, afterCharacter_, out_);

@@ -78,7 +78,7 @@ protected:
             std::string_view fragment = areaText_;
             if (fragment.ends_with("\r\n"))
                 fragment.remove_suffix(2);
-            const std::string block = HtmlBlock(fragment);
+            const std::string block = HtmlBlock(fragment, InstalledBlockFace());
             html_ = QByteArray(block.data(), static_cast<qsizetype>(block.size()));
         }
         // The system's clipboard asks for bytes, which go out as they are.

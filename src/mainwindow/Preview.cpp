@@ -415,7 +415,7 @@ void TPreview::Render(std::string_view html)
     const std::size_t stalling = PreviewStallCut(html.substr(0, sized));
     const std::size_t cut = TableCut(html.substr(0, stalling));
     // As a rich paste shows it: in the block's face, size and colours.
-    setHtml(QString::fromStdString(HtmlBlock(html.substr(0, cut))));
+    setHtml(QString::fromStdString(HtmlBlock(html.substr(0, cut), InstalledBlockFace())));
     if (cut == html.size())
         return;
 

@@ -1,6 +1,6 @@
 // The code block: fragments of each kind the converter writes, the blanks that
 // become plain spaces and those that must not, the same bytes from any split of
-// the fragment, and the page head's escaping.
+// the fragment, the face it leads with, and the page head's escaping.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,20 +66,20 @@ const std::vector<Case> kCases = {
      kLargeFragment / kLargeUnit.size()},
 };
 
+struct Collect final : TFragmentSink {
+    std::string bytes;
+    void Write(std::string_view piece) override { bytes.append(piece); }
+};
+
 class HtmlBlockTest : public testing::TestWithParam<Case> {};
 
 TEST_P(HtmlBlockTest, WholeAndInPieces)
 {
     const Case& c = GetParam();
     const std::string fragment = Repeated(c.fragment, c.repeat);
-    const std::string expected =
-        std::string(kHtmlBlockOpening).append(Repeated(c.body, c.repeat)).append(kHtmlBlockClosing);
+    const std::string expected = HtmlBlockOpening().append(Repeated(c.body, c.repeat)).append(kHtmlBlockClosing);
     EXPECT_TRUE(HtmlBlock(fragment) == expected);
 
-    struct Collect final : TFragmentSink {
-        std::string bytes;
-        void Write(std::string_view piece) override { bytes.append(piece); }
-    };
     const std::string_view whole = fragment;
     // Every cut of a small fragment; a large one in the filter's pieces.
     const std::vector<std::size_t> pieceSizes = whole.size() > 4096 ? std::vector<std::size_t>{65536}
@@ -108,13 +108,56 @@ INSTANTIATE_TEST_SUITE_P(Fragments, HtmlBlockTest, testing::ValuesIn(kCases), te
 // two columns, an explicit size, the language, and colours of its own.
 TEST(HtmlBlockOpening, NamesFacesSizeLanguageAndColours)
 {
-    const std::string_view opening = kHtmlBlockOpening;
+    const std::string opening = HtmlBlockOpening();
     for (const std::string_view part : {"<div lang=\"ja\" ", "'Noto Sans Mono CJK JP', IPAGothic, monospace;",
                                         "font-size: 10pt;", "color: #000000;", "background-color: #FFFFFF;"})
-        EXPECT_NE(opening.find(part), std::string_view::npos) << part;
-    for (const char c : opening)
-        EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+        EXPECT_NE(opening.find(part), std::string::npos) << part;
     EXPECT_EQ(kHtmlBlockClosing, "</div>");
+}
+
+// A word processor takes only the first face of the list: the face to lead
+// with comes first, once, and the others follow in their order. The bytes stay
+// ASCII whichever face leads.
+TEST(HtmlBlockOpening, LeadsWithTheGivenFace)
+{
+    const std::string japanese = "'&#xFF2D;&#xFF33; &#x30B4;&#x30B7;&#x30C3;&#x30AF;'";
+    const std::string asIs = japanese + ", 'MS Gothic', Osaka-Mono, 'Noto Sans Mono CJK JP', IPAGothic, monospace";
+    struct Lead {
+        std::string_view face;
+        std::string faces;  // the font-family the block names
+    };
+    for (const Lead& lead : std::vector<Lead>{
+             {"", asIs},
+             {"Noto Sans Mono CJK JP",
+              "'Noto Sans Mono CJK JP', " + japanese + ", 'MS Gothic', Osaka-Mono, IPAGothic, monospace"},
+             {"IPAGothic",
+              "IPAGothic, " + japanese + ", 'MS Gothic', Osaka-Mono, 'Noto Sans Mono CJK JP', monospace"},
+             {"MS Gothic",
+              "'MS Gothic', " + japanese + ", Osaka-Mono, 'Noto Sans Mono CJK JP', IPAGothic, monospace"},
+             // the Japanese name, the one already first
+             {"ＭＳ ゴシック", asIs},
+             // names the block does not have
+             {"IPAPGothic", asIs},
+             {"monospace", asIs},
+             {"ipagothic", asIs},
+         }) {
+        const std::string opening = HtmlBlockOpening(lead.face);
+        EXPECT_EQ(opening, "<div lang=\"ja\" style=\"font-family: " + lead.faces +
+                               "; font-size: 10pt; color: #000000; background-color: #FFFFFF;\">")
+            << lead.face;
+        for (const char c : opening)
+            ASSERT_LT(static_cast<unsigned char>(c), 0x80) << lead.face;
+
+        const std::string_view fragment = "a&nbsp;b<br>\r\n";
+        const std::string block = opening + "a b<br>\r\n</div>";
+        EXPECT_EQ(HtmlBlock(fragment, lead.face), block);
+        Collect sink;
+        THtmlBlockStream stream(sink, lead.face);
+        stream.Write(fragment.substr(0, 3));
+        stream.Write(fragment.substr(3));
+        stream.Finish();
+        EXPECT_EQ(sink.bytes, block) << lead.face;
+    }
 }
 
 TEST(HtmlPageHead, NamesTheCharsetAndEscapesTheTitle)

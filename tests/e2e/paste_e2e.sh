@@ -8,10 +8,11 @@
 # lined-up comments start at the same x, ASCII and Japanese take one and two
 # columns, the long line wraps inside the editor, the comments stay green on
 # the block's white, and the visible text is the source. The text flavour is
-# the filter's fragment and the HTML flavour the filter's --html-block.
+# the filter's fragment and the HTML flavour the filter's --html-block, with
+# the first of its faces that this machine has at the front of its list.
 #
 # Usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT
-# Exit 0 on success, 1 on failure, 77 when the X tools or both browsers are missing.
+# Exit 0 on success, 1 on failure, 77 when the X tools, fc-list or both browsers are missing.
 # shellcheck disable=SC2317  # the waits below run their checks through poll
 
 set -u
@@ -20,6 +21,12 @@ program=${1:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 filter=${2:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+for tool in perl fc-list; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIP: $tool is not installed"
+        exit 77
+    fi
+done
 browsers=()
 for browser in chromium firefox-esr; do
     command -v "$browser" >/dev/null 2>&1 && browsers+=("$browser")
@@ -74,8 +81,10 @@ cmp -s "$work/clipboard" "$work/fragment" ||
 read_clipboard "$work/targets" TARGETS || fail "the clipboard names no targets"
 grep -qx 'text/html' "$work/targets" || fail "no text/html on the clipboard: $(tr '\n' ' ' <"$work/targets")"
 read_clipboard "$work/html" text/html || fail "text/html cannot be read"
-"$filter" --html-block <"$work/source.txt" >"$work/block" || fail "the filter's --html-block failed"
-cmp -s "$work/html" "$work/block" || fail "text/html is not the filter's --html-block: $(cmp "$work/html" "$work/block")"
+"$filter" --html-block <"$work/source.txt" >"$work/filter-block" || fail "the filter's --html-block failed"
+window_block <"$work/filter-block" >"$work/block" || fail "the filter's block names no faces"
+cmp -s "$work/html" "$work/block" ||
+    fail "text/html is not the filter's --html-block led by the first face installed: $(cmp "$work/html" "$work/block")"
 
 # --- paste into each browser ---------------------------------------------------
 

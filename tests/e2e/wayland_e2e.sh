@@ -9,8 +9,8 @@
 # nobody, while the program, wtype and wl-clipboard connect to its socket.
 #
 # Usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT
-# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, Qt's
-# Wayland platform or an unprivileged user to run sway as is missing.
+# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, fc-list,
+# Qt's Wayland platform or an unprivileged user to run sway as is missing.
 # shellcheck disable=SC2317  # the waits below run their checks through poll
 
 set -u
@@ -28,7 +28,7 @@ skip() {
     exit 77
 }
 
-for tool in sway swaymsg wtype wl-copy wl-paste; do
+for tool in sway swaymsg wtype wl-copy wl-paste perl fc-list; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
@@ -198,9 +198,11 @@ convert() {
 
 printf 'Sub A()\r\n\tx = 1 %s c\r\nEnd Sub\r\n' "'" >"$work/crlf.txt"
 convert "$work/crlf.txt" "CR LF text did not convert into the fragment"
-# Rich editors get the fragment as the filter's code block.
+# Rich editors get the fragment as the filter's code block, led by the first
+# of its faces that this machine has.
 read_clipboard "$work/clipboard.html" text/html
-"$converter" --html-block "$work/crlf.txt" >"$work/expected-block.html" || fail "the filter did not write the block"
+"$converter" --html-block "$work/crlf.txt" >"$work/filter-block.html" || fail "the filter did not write the block"
+window_block <"$work/filter-block.html" >"$work/expected-block.html" || fail "the filter's block names no faces"
 cmp -s "$work/clipboard.html" "$work/expected-block.html" || fail "the HTML flavour is not the code block"
 
 printf 'Sub A()\n\tx = 1 %s c\nEnd Sub\n' "'" >"$work/lf.txt"

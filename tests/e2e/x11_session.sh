@@ -228,6 +228,40 @@ read_clipboard() {
     timeout 10 xclip -selection clipboard -target "${2:-UTF8_STRING}" -out >"$1" 2>/dev/null
 }
 
+# The code block the window offers on this machine, from the filter's block on
+# standard input: the first of its faces that the font configuration has is
+# moved to the front of its list, where a word processor reads it, the others
+# keep their order. Asked of fc-list rather than of the program, so that a
+# comparison checks the window's choice of face as well as the bytes.
+window_block() {
+    perl -e '
+        use strict;
+        use warnings;
+        local $/;
+        my $block = <STDIN>;
+        $block =~ /font-family: ((?:[^;&]|&#x[0-9A-Fa-f]+;)*);/ or die "the block names no faces\n";
+        my ($named, $start, $length) = ($1, $-[1], $+[1] - $-[1]);
+        my @faces = split /, /, $named;
+        for my $i (0 .. $#faces) {
+            my $name = $faces[$i];
+            next if $name eq "monospace";
+            $name =~ s/^\x27(.*)\x27$/$1/;
+            utf8::decode($name);
+            $name =~ s/&#x([0-9A-Fa-f]+);/chr(hex $1)/ge;
+            utf8::encode($name);
+            $name =~ s/([\\:,=-])/\\$1/g;
+            open(my $list, "-|", "fc-list", ":family=$name", "family") or die "fc-list: $!\n";
+            my $found = <$list>;
+            close $list;
+            next unless defined $found && $found ne "";
+            unshift @faces, splice(@faces, $i, 1);
+            last;
+        }
+        substr($block, $start, $length) = join(", ", @faces);
+        print $block;
+    '
+}
+
 # A comment line, a comment after code, a tab, "<", "&", a double quotation
 # mark and Japanese, with CR LF line ends as a Windows editor copies them: the
 # code goes to source.txt and onto the clipboard.

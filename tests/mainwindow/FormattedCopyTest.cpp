@@ -1,5 +1,6 @@
 // The clipboard's flavours: a conversion's result as plain text and, as HTML,
-// its code block; plain text only with the option off, and a hand copy always plain.
+// its code block led by a face this machine has; plain text only with the
+// option off, and a hand copy always plain.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,14 +9,18 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include "GuiTestSupport.h"
 #include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "mainwindow/Memo.h"
+#include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
 
 namespace vintrel {
@@ -38,12 +43,46 @@ std::string Flavour(const char* type)
     return Clipboard().data(QString::fromLatin1(type)).toStdString();
 }
 
+QString Face(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// The first of the block's faces that the font database has; empty when it has none.
+std::string LeadFaceHere()
+{
+    for (const std::string_view face : kHtmlBlockFaces) {
+        if (QFontDatabase::hasFamily(Face(face)))
+            return std::string(face);
+    }
+    return {};
+}
+
+// The HTML the window offers for a fragment.
+std::string Block(std::string_view fragment)
+{
+    return HtmlBlock(fragment, LeadFaceHere());
+}
+
 // The HTML a result in the area is offered as: the block of its fragment.
 std::string BlockOf(std::string_view areaText)
 {
     EXPECT_TRUE(areaText.ends_with("\r\n"));
     areaText.remove_suffix(2);
-    return HtmlBlock(areaText);
+    return Block(areaText);
+}
+
+// The faces of a document's first character, as a rich editor reads them.
+std::string FacesOf(const QTextDocument& document)
+{
+    return document.firstBlock()
+        .begin()
+        .fragment()
+        .charFormat()
+        .fontFamilies()
+        .toStringList()
+        .join(u", ")
+        .toStdString();
 }
 
 class FormattedCopyTest : public test::WindowTest {
@@ -63,7 +102,6 @@ TEST_F(FormattedCopyTest, AConversionLeavesTheFragmentAsTextAndItsBlockAsHtml)
     EXPECT_EQ(Clipboard().text().toStdString(), kFragment);
     const std::string html = Flavour("text/html");
     EXPECT_EQ(html, BlockOf(kFragment));
-    EXPECT_TRUE(html.starts_with(kHtmlBlockOpening));
     EXPECT_NE(html.find("&nbsp;&nbsp;If a &lt; b &amp; c Then s = &quot;小&quot; <font"), std::string::npos)
         << html;
     EXPECT_TRUE(html.ends_with("比較</font><br>\r\n</div>")) << html;
@@ -88,8 +126,35 @@ TEST_F(FormattedCopyTest, EveryOptionAndTheSyntaxModeGiveTheBlockOfTheFragment)
             kSource.toStdString(),
             {.CommentColor = true, .ColBold = true, .ColColor = true, .TabSpace = "3", .SyntaxColor = syntax});
         EXPECT_EQ(Flavour("text/plain"), fragment + "\r\n") << syntax;
-        EXPECT_EQ(Flavour("text/html"), HtmlBlock(fragment)) << syntax;
+        EXPECT_EQ(Flavour("text/html"), Block(fragment)) << syntax;
     }
+}
+
+// A word processor takes only the first face of the list, and the paste lands
+// on this machine: the first of the block's faces that it has comes first, the
+// others follow in their order, each once, and the preview shows the same.
+TEST_F(FormattedCopyTest, TheBlockLeadsWithAFaceThisMachineHas)
+{
+    QStringList expected;
+    for (const std::string_view face : kHtmlBlockFaces)
+        expected << Face(face);
+    expected << QStringLiteral("monospace");
+    const QString lead = Face(LeadFaceHere());
+    if (!lead.isEmpty())
+        expected.move(expected.indexOf(lead), 0);
+    // The machine the tests run on has a face of the block's own.
+    if (qEnvironmentVariableIsSet("CI")) {
+        EXPECT_FALSE(lead.isEmpty());
+    }
+
+    Convert(kSource);
+    QTextDocument pasted;
+    pasted.setHtml(QString::fromStdString(Flavour("text/html")));
+    EXPECT_EQ(FacesOf(pasted), expected.join(u", ").toStdString());
+
+    window->mnuPreview->trigger();
+    ASSERT_TRUE(test::RunUntil([&] { return window->htmPreview->IsCurrent(); }));
+    EXPECT_EQ(FacesOf(*window->htmPreview->document()), expected.join(u", ").toStdString());
 }
 
 TEST_F(FormattedCopyTest, WithTheOptionOffTheClipboardHoldsTextOnly)
@@ -123,7 +188,7 @@ TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
     };
 
     EXPECT_TRUE(convertFile().empty());
-    EXPECT_EQ(Flavour("text/html"), HtmlBlock("a&nbsp;&nbsp;b<br>\r\n"));
+    EXPECT_EQ(Flavour("text/html"), Block("a&nbsp;&nbsp;b<br>\r\n"));
 
     // A failed conversion leaves the file's own text, which is no HTML.
     window->mmoTabSpace->setPlainText(QStringLiteral("abc"));

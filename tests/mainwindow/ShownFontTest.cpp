@@ -1,4 +1,5 @@
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
@@ -63,6 +64,23 @@ TEST(ShownFont, LeavesEveryOtherFaceAsItIs)
         EXPECT_TRUE(ShownFont(font) == font) << face;
         EXPECT_EQ(ShownFont(font).families(), font.families()) << face;
     }
+}
+
+// The font database lists a face under the names of the desktop's language
+// only ("IPAゴシック" under a Japanese locale, "IPAGothic" elsewhere), yet the
+// face is there under either.
+TEST(FirstInstalledFace, FindsAFaceUnderAnyOfItsNames)
+{
+    const QString latin = QStringLiteral("IPAGothic");
+    const QString japanese = QString::fromUtf8("IPAゴシック");
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(latin) && !families.contains(japanese))
+        GTEST_SKIP() << "IPAGothic is not installed";
+    const QString missing = QStringLiteral("No Such Face 1234");
+    for (const QString& name : {latin, japanese})
+        EXPECT_EQ(FirstInstalledFace({missing, name, QStringLiteral("DejaVu Sans")}), name) << name.toStdString();
+    EXPECT_EQ(FirstInstalledFace({missing}), QString());
+    EXPECT_EQ(FirstInstalledFace({}), QString());
 }
 
 }  // namespace
