@@ -84,7 +84,8 @@ bool EndsRem(char next)
     return next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
-// A line number labels its line: the statement starts after it.
+// A line number labels its line: the statement starts after it. Every one VBA
+// takes (a Long) is shorter than the longest keyword, so it is a held word.
 bool IsLineNumber(const char* word, std::size_t size)
 {
     for (std::size_t k = 0; k < size; ++k)

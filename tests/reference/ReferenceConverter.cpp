@@ -59,8 +59,12 @@ bool IsTrailByte(char ch)
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
+// Every line number VBA takes (a Long) has at most 10 digits; a longer run of
+// digits is no label.
 bool IsLineNumber(std::string_view word)
 {
+    if (word.size() > kLongestVbaKeyword)
+        return false;
     for (const char ch : word)
         if (ch < '0' || ch > '9')
             return false;
