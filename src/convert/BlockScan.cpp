@@ -30,6 +30,7 @@ inline BlockClasses PortableClasses(const char* p)
             classes.cr |= bit;
             break;
         case '\n':
+            classes.lf |= bit;
             if (IsLineStartByte(p[k + 1]))
                 classes.lineStart |= bit;
             break;
@@ -99,6 +100,7 @@ inline BlockClasses Sse2Classes(const char* p)
         classes.special |= Bits(_mm_or_si128(AtMost(v, '\''), angle), part);
         classes.blank |= Bits(blank, part);
         classes.cr |= Bits(cr, part);
+        classes.lf |= Bits(lf, part);
         classes.tab |= Bits(tab, part);
         classes.apostrophe |= Bits(apostrophe, part);
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
@@ -199,6 +201,7 @@ char* WriteBlock(const char* block, std::size_t count, char* at, State& carried,
     const BlockClasses classes = Classes(block);
     std::uint64_t specials = classes.special;
     const std::uint64_t blanks = classes.blank;
+    const std::uint64_t byLineState = classes.cr | classes.lf | classes.tab | classes.apostrophe;
     if (count < kBlock)
         specials &= (std::uint64_t{1} << count) - 1;  // the padding's NULs are no text
     std::size_t done = 0;
@@ -207,16 +210,12 @@ char* WriteBlock(const char* block, std::size_t count, char* at, State& carried,
         specials &= specials - 1;
         at = PutRun(at, block + done, k - done);
         done = k + 1;
-        // Blanks, most of the specials, by their mask: where the output goes
-        // on then waits for no load from the table.
-        if ((blanks >> k & 1) != 0) {
-            at = Put(at, kExpansion[' ']);
+        // Told by the masks, at hand before the byte is read: most specials
+        // write from the table alone, without a branch the text decides.
+        if ((byLineState >> k & 1) == 0) {
+            at = Put(at, kExpansion[static_cast<unsigned char>(block[k])]);
             continue;
         }
-        const Expansion& expansion = kExpansion[static_cast<unsigned char>(block[k])];
-        at = Put(at, expansion);
-        if (expansion.size != 0)
-            continue;
         switch (block[k]) {
         case '\r':
             if (state.columnOne)

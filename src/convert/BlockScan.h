@@ -12,7 +12,7 @@
 namespace vintrel::kernel {
 
 constexpr std::size_t kBlock = 64;
-// Readable bytes after every block: runs are copied 16 bytes at a time, and a
+// Readable bytes after every block: runs are copied 32 bytes at a time, and a
 // line feed looks at the byte after it.
 constexpr std::size_t kReadSlack = 32;
 
@@ -25,6 +25,7 @@ struct BlockClasses {
     std::uint64_t special = 0;
     std::uint64_t blank = 0;
     std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
     std::uint64_t tab = 0;
     std::uint64_t apostrophe = 0;
     std::uint64_t lineStart = 0;  // LFs before a byte above 0x20
