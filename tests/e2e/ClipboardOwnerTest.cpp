@@ -41,9 +41,11 @@ public:
             ADD_FAILURE() << "cannot write " << path.toStdString();
         file.close();
         if (heard == THeard::ByTheServerOnly) {
-            Start(path, target);
+            // Asked before xclip starts: the round trip sends the window's own
+            // claim first, which would otherwise reach the server after xclip's.
             const std::uint32_t before = X11ClipboardOwner();
-            for (int tries = 0; tries < 500 && X11ClipboardOwner() == before; ++tries)
+            Start(path, target);
+            for (int tries = 0; tries < 1500 && X11ClipboardOwner() == before; ++tries)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             EXPECT_NE(X11ClipboardOwner(), before) << "xclip did not take the clipboard";
             return;
