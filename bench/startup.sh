@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 # The server picks a free display and names it once it takes connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for ((tries = 200; tries > 0; tries--)); do
     [[ -s $work/display ]] && break

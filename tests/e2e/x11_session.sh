@@ -54,6 +54,10 @@ fail() {
         echo "--- program output"
         cat "$work/app.log"
     fi
+    if [ -s "$work/xvfb.log" ]; then
+        echo "--- X server output"
+        cat "$work/xvfb.log"
+    fi
     exit 1
 }
 
@@ -75,10 +79,12 @@ poll() {
 xvfb_pid=
 
 # The server picks a free display itself and names it once it takes
-# connections, so tests started at the same moment never race for one.
+# connections, so tests started at the same moment never race for one. It
+# must not reset when its last client leaves: a program connecting while it
+# resets (after the check below, say) is turned away.
 start_x_server() {
     local tries=200
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     own "$xvfb_pid"
     while [ ! -s "$work/display" ]; do
