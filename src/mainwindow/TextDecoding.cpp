@@ -10,6 +10,7 @@
 #include <uchardet.h>
 
 #include "convert/ConversionCommands.h"
+#include "convert/Utf8.h"
 
 namespace vintrel {
 namespace {
@@ -81,7 +82,7 @@ struct TReading {
 
 TReading Read8BitText(std::string_view text)
 {
-    if (View(text).isValidUtf8())
+    if (IsValidUtf8(text))
         return {TTextEncoding::Utf8, {}};
     const std::optional<TTextEncoding> likelier = LikelierJapaneseEncoding(text);
     if (likelier) {

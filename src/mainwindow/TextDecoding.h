@@ -27,10 +27,6 @@ TTextForm MarkedForm(std::string_view head);
 // alone; else Shift-JIS.
 TTextForm DetectTextEncoding(std::string_view bytes);
 
-// Whether bytes are UTF-8 as far as they go: npos when they hold a sequence that
-// is none, else how many bytes at their end begin a sequence they cut short.
-std::size_t Utf8CutTail(std::string_view bytes);
-
 // How many bytes of a file, byte-order mark included, are worth reading for an
 // area of capacity bytes of UTF-8: one more than the most whose text could fit,
 // so that reading that many without meeting the text's end means it is too large.
