@@ -54,18 +54,6 @@ char Lower(char byte)
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
 }
 
-// prefix is in lower case.
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix)
-{
-    if (text.size() - at < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[at + i]) != prefix[i])
-            return false;
-    }
-    return true;
-}
-
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -281,7 +269,7 @@ std::size_t PreviewStallCut(std::string_view html)
     // The text goes on after a tag or comment whose last character is at last.
     const auto textAfter = [&](std::size_t last) { textFrom = last == std::string_view::npos ? last : last + 1; };
     for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        const bool comment = StartsWithNoCase(html, at, "<!--");
+        const bool comment = html.substr(at).starts_with("<!--");
         const TTag tag = comment ? TTag{} : ReadTag(html, at);
         if (!comment && tag.name.empty())
             continue;  // a '<' in the text
