@@ -33,10 +33,9 @@ QByteArrayView View(std::string_view bytes)
 // never waits), and no further than FileReadBound allows.
 std::string ReadRegularFile(const std::string& path, std::size_t capacity)
 {
-    const auto cannotOpen = [&] { return EFOpenError(msg::Format(msg::kCannotOpenFile, path)); };
     platform::TReadFile file;
     if (!file.Open(ToNativePath(QString::fromStdString(path))))
-        throw cannotOpen();
+        throw EFOpenError(msg::Format(msg::kCannotOpenFile, path));
 
     std::string bytes;
     std::size_t got = 0;
