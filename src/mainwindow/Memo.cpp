@@ -1,7 +1,6 @@
 #include "mainwindow/Memo.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
