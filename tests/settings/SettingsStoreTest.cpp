@@ -2,7 +2,6 @@
 // has no place at all.
 #include <QString>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <string>
 
 #include "TestCases.h"
