@@ -18,8 +18,8 @@ set -u
 program=${1:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 converter=${2:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 
-# The functions of the X sessions (poll, fail, own, cleanup, use_clean_user);
-# no X server here.
+# The functions of the X sessions (poll, fail, own, cleanup, use_clean_user,
+# program_ended); no X server here.
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
@@ -242,9 +242,6 @@ end_owner
 # --- Alt+X ends the program normally ------------------------------------------
 
 press -M alt x -m alt
-program_ended() {
-    ! kill -0 "$app_pid" 2>/dev/null
-}
 poll 100 program_ended || fail "Alt+X did not end the program"
 wait "$app_pid"
 status=$?
