@@ -9,8 +9,9 @@
 # nobody, while the program, wtype and wl-clipboard connect to its socket.
 #
 # Usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT
-# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, fc-list,
-# Qt's Wayland platform or an unprivileged user to run sway as is missing.
+# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, jq,
+# fc-list, Qt's Wayland platform or an unprivileged user to run sway as is
+# missing.
 # shellcheck disable=SC2317  # the waits below run their checks through poll
 
 set -u
@@ -28,7 +29,7 @@ skip() {
     exit 77
 }
 
-for tool in sway swaymsg wtype wl-copy wl-paste perl fc-list; do
+for tool in sway swaymsg wtype wl-copy wl-paste jq perl fc-list; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
