@@ -21,12 +21,6 @@ program=${1:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 filter=${2:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-for tool in perl fc-list; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
 browsers=()
 for browser in chromium firefox-esr; do
     command -v "$browser" >/dev/null 2>&1 && browsers+=("$browser")
@@ -39,7 +33,7 @@ fi
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
-start_managed_session xclip
+start_managed_session xclip perl fc-list
 
 # The comments marked "揃" start in column 28 of the code window, where a
 # Japanese character takes two columns and the tab (two blanks wide in the

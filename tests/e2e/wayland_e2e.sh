@@ -9,8 +9,9 @@
 # nobody, while the program, wtype and wl-clipboard connect to its socket.
 #
 # Usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT
-# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, fc-list,
-# Qt's Wayland platform or an unprivileged user to run sway as is missing.
+# Exit 0 on success, 1 on failure, 77 when sway, wtype, wl-clipboard, jq,
+# fc-list, Qt's Wayland platform or an unprivileged user to run sway as is
+# missing.
 # shellcheck disable=SC2317  # the waits below run their checks through poll
 
 set -u
@@ -18,8 +19,8 @@ set -u
 program=${1:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 converter=${2:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 
-# The functions of the X sessions (poll, fail, own, cleanup, use_clean_user);
-# no X server here.
+# The functions of the X sessions (poll, fail, own, cleanup, use_clean_user,
+# program_ended); no X server here.
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
 
@@ -28,7 +29,7 @@ skip() {
     exit 77
 }
 
-for tool in sway swaymsg wtype wl-copy wl-paste perl fc-list; do
+for tool in sway swaymsg wtype wl-copy wl-paste jq perl fc-list; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
@@ -242,9 +243,6 @@ end_owner
 # --- Alt+X ends the program normally ------------------------------------------
 
 press -M alt x -m alt
-program_ended() {
-    ! kill -0 "$app_pid" 2>/dev/null
-}
 poll 100 program_ended || fail "Alt+X did not end the program"
 wait "$app_pid"
 status=$?
