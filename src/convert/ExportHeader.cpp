@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "convert/Utf8.h"
+
 namespace vintrel {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c)
 {
@@ -298,7 +298,8 @@ TExportHeaderStripper::Destination TExportHeaderStripper::Decide(std::string_vie
 {
     switch (phase_) {
     case Phase::Start: {
-        const std::string_view code = line.starts_with(kByteOrderMark) ? line.substr(kByteOrderMark.size()) : line;
+        const std::string_view code = line.starts_with(kUtf8ByteOrderMark) ? line.substr(kUtf8ByteOrderMark.size())
+                                                                           : line;
         const Version version = VersionLine(code);
         if (version != Version::None) {
             form_ = version == Version::Form;
