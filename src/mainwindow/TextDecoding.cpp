@@ -9,7 +9,7 @@
 
 #include <uchardet.h>
 
-#include "convert/ConversionCommands.h"
+#include "convert/LineBreaks.h"
 
 namespace vintrel {
 namespace {
