@@ -308,8 +308,6 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // Whether a text that comes in pieces is UTF-8 as a whole.
 class Utf8Check {
 public:
@@ -433,8 +431,9 @@ int Convert(const Invocation& invocation)
             // byte-order mark, which the window never sees (it decodes); the
             // plain mode passes every byte.
             if (first && (options.SyntaxColor || invocation.stripHeader) &&
-                options.Encoding == vintrel::TSourceEncoding::Utf8 && piece.starts_with(kByteOrderMark))
-                piece.remove_prefix(kByteOrderMark.size());
+                options.Encoding == vintrel::TSourceEncoding::Utf8 &&
+                piece.starts_with(vintrel::kUtf8ByteOrderMark))
+                piece.remove_prefix(vintrel::kUtf8ByteOrderMark.size());
             first = false;
             convert(invocation.keepLineBreaks ? piece : normaliser.Normalise(piece, scratch));
         };
@@ -446,7 +445,8 @@ int Convert(const Invocation& invocation)
                 return failed(vintrel::msg::kCannotReadFile);
             if (!encoding) {
                 if (!document) {
-                    encoding = EncodingOf(piece.starts_with(kByteOrderMark) || vintrel::StartsAsUtf8(piece));
+                    encoding = EncodingOf(piece.starts_with(vintrel::kUtf8ByteOrderMark) ||
+                                          vintrel::StartsAsUtf8(piece));
                 } else {
                     check.Feed(piece);
                     if (!check.ValidSoFar())

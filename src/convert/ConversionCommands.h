@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "convert/HtmlConverter.h"
-#include "convert/LineBreaks.h"
 
 namespace vintrel {
 

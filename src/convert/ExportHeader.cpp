@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "convert/Utf8.h"
+#include "convert/VbaKeywords.h"
+
 namespace vintrel {
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool IsBlank(char c)
 {
@@ -20,14 +21,12 @@ char Lower(char c)
 
 bool IsLeadByte(char c)
 {
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    return IsShiftJisLeadByte(static_cast<unsigned char>(c));
 }
 
 bool IsWordByte(char c)
 {
-    const auto b = static_cast<unsigned char>(c);
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || b >= 0x80;
+    return IsVbaNameByte(static_cast<unsigned char>(c));
 }
 
 // Reads a line left to right; every step either takes what it names and moves
@@ -298,7 +297,8 @@ TExportHeaderStripper::Destination TExportHeaderStripper::Decide(std::string_vie
 {
     switch (phase_) {
     case Phase::Start: {
-        const std::string_view code = line.starts_with(kByteOrderMark) ? line.substr(kByteOrderMark.size()) : line;
+        const std::string_view code = line.starts_with(kUtf8ByteOrderMark) ? line.substr(kUtf8ByteOrderMark.size())
+                                                                           : line;
         const Version version = VersionLine(code);
         if (version != Version::None) {
             form_ = version == Version::Form;

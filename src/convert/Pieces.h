@@ -85,7 +85,6 @@ public:
     explicit OptionPieces(const TConvertOptions& options);
 
     bool CommentColor() const { return commentColor_; }
-    bool FormatsColumnOne() const { return columnOneOpen.size != 0; }
 
     // The bytes one tab writes. TabSpace is parsed at the first tab only, so
     // that a text without tabs converts whatever TabSpace holds; throws

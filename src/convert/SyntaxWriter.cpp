@@ -34,10 +34,9 @@ enum Class : std::uint8_t {
 constexpr std::array<Class, 256> kClasses = [] {
     std::array<Class, 256> classes{};
     for (int b = 0; b < 256; ++b) {
-        const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        if (letter || (b >= '0' && b <= '9') || b == '_' || b >= 0x80)
+        if (IsVbaNameByte(static_cast<unsigned char>(b)))
             classes[static_cast<std::size_t>(b)] = kWordByte;
-        if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC))
+        if (IsShiftJisLeadByte(static_cast<unsigned char>(b)))
             classes[static_cast<std::size_t>(b)] = kLeadByte;
     }
     classes[' '] = kBlank;

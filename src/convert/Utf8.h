@@ -5,6 +5,9 @@
 
 namespace vintrel {
 
+// The mark a UTF-8 text may start with, which is no part of its text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Whether bytes are UTF-8 as far as they go: npos when they hold a sequence that
 // is none, else how many bytes at their end begin a sequence they cut short. A
 // reader that gets its input in pieces carries that tail over to the next piece.

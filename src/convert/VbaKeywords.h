@@ -11,6 +11,19 @@
 
 namespace vintrel {
 
+// A byte that may stand in a name: ASCII letters, digits and the underscore,
+// and every byte of a character beyond ASCII.
+constexpr bool IsVbaNameByte(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+}
+
+// A byte that starts a double-byte character in Shift-JIS.
+constexpr bool IsShiftJisLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
 // The longest keyword, in bytes: a longer word is none.
 inline constexpr std::size_t kLongestVbaKeyword = 11;
 

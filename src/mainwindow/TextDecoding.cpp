@@ -15,7 +15,6 @@
 namespace vintrel {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LEBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BEBom = "\xFE\xFF";
 
@@ -128,8 +127,8 @@ TTextForm MarkedForm(std::string_view head)
         return {TTextEncoding::Utf16LE, kUtf16LEBom.size()};
     if (head.starts_with(kUtf16BEBom))
         return {TTextEncoding::Utf16BE, kUtf16BEBom.size()};
-    if (head.starts_with(kUtf8Bom))
-        return {TTextEncoding::Utf8, kUtf8Bom.size()};
+    if (head.starts_with(kUtf8ByteOrderMark))
+        return {TTextEncoding::Utf8, kUtf8ByteOrderMark.size()};
     return {TTextEncoding::Utf8, 0};
 }
 
