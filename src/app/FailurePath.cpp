@@ -9,10 +9,8 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
-#include <new>
-#include <string_view>
 
-#include "shared/Messages.h"
+#include "model/FailureText.h"
 
 namespace vintrel {
 
@@ -117,16 +115,14 @@ void ShowMessageBoxTextsPlain(QApplication& app)
 
 QString FailureText(const QString& message)
 {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
+    return QString::fromStdString(FailureText(message.toStdString()));
 }
 
 void ShowFailure(const QString& message)
 {
     // Never throws out of here: it is the last stop before the event loop.
     try {
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FailureText(message),
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(FailureCaption()), FailureText(message),
                         QMessageBox::Ok, QApplication::activeWindow());
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
@@ -137,12 +133,7 @@ void ShowFailure(const QString& message)
 
 void ShowFailure(const std::exception& error)
 {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        const std::string_view text = msg::kOutOfMemory;
-        ShowFailure(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        return;
-    }
-    ShowFailure(QString::fromUtf8(error.what()));
+    ShowFailure(QString::fromStdString(FailureMessage(error)));
 }
 
 }  // namespace vintrel

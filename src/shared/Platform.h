@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace vintrel::platform {
 
@@ -67,5 +68,14 @@ std::filesystem::path AccountHome();
 // byte passes unaltered (CR LF included), and a reader that went away makes a
 // write fail like any other instead of ending the program.
 void SetUpByteStreams();
+
+}  // namespace vintrel::platform
+
+// What the settings and the Windows window ask of the system.
+namespace vintrel::platform {
+
+// How many bytes one character, given as its UTF-8 sequence, takes in
+// Shift-JIS as Windows has it (code page 932); 0 when it has no form there.
+std::size_t ShiftJisSize(std::string_view utf8Character);
 
 }  // namespace vintrel::platform

@@ -1,12 +1,14 @@
 #include "shared/Platform.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <vector>
 
 namespace vintrel::platform {
@@ -116,6 +118,30 @@ void SetUpByteStreams()
 {
     // The streams carry bytes already; only the signal of a closed pipe is left.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace vintrel::platform
+
+// What the settings and the Windows window ask of the system.
+namespace vintrel::platform {
+
+std::size_t ShiftJisSize(std::string_view utf8Character)
+{
+    // Windows' own code page, so that a name cut here is cut where Windows would.
+    const iconv_t converter = ::iconv_open("CP932", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return utf8Character.size() == 1 ? 1 : 2;
+    std::string in(utf8Character);
+    char out[8];
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out;
+    std::size_t toLeft = sizeof out;
+    const std::size_t done = ::iconv(converter, &from, &fromLeft, &to, &toLeft);
+    ::iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1) || fromLeft != 0)
+        return 0;
+    return sizeof out - toLeft;
 }
 
 }  // namespace vintrel::platform

@@ -19,10 +19,10 @@
 #include <QUrl>
 
 #include "GuiTestSupport.h"
-#include "app/FirstStartValues.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "model/Settings.h"
 
 namespace vintrel {
 namespace {
