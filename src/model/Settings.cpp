@@ -116,7 +116,8 @@ std::string FaceName(std::string_view utf8)
     std::size_t bytes = 0;
     std::size_t end = 0;
     while (end < utf8.size()) {
-        const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(utf8[end])), utf8.size() - end);
+        const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(utf8[end])),
+                                            utf8.size() - end);
         const std::size_t size = std::max<std::size_t>(1, platform::ShiftJisSize(utf8.substr(end, length)));
         if (bytes + size > kMaxBytes)
             break;

@@ -80,9 +80,9 @@ struct TSettingRow {
     const char* section;
     const char* name;
     TSettingForm form;
-    std::int32_t firstStart = 0;         // integers, and on/off before the on/off rule
-    const char* firstStartText = "";     // texts, UTF-8
-    int savedAt = 0;                     // the save's order
+    std::int32_t firstStart = 0;      // integers, and on/off before the on/off rule
+    const char* firstStartText = "";  // texts, UTF-8
+    int savedAt = 0;                  // the save's order
 };
 
 // clWindowText: the TColor of the system's colour for window text.

@@ -1,0 +1,16 @@
+#pragma once
+// Sizes designed at 96 pixels per inch, scaled to a window's monitor.
+
+#include <string_view>
+
+namespace vintrel::win32 {
+
+// The face the windows are designed with, UTF-8.
+inline constexpr std::string_view kDesignedWindowFace = "ＭＳ Ｐゴシック";
+
+// The window's pixels per inch; the system's for none.
+int DpiOf(void* window);
+// A designed size at dpi, halves away from zero.
+int Scaled(int designed, int dpi);
+
+}  // namespace vintrel::win32

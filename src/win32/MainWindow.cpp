@@ -1,0 +1,902 @@
+#include "win32/MainWindow.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "convert/ConversionCommands.h"
+#include "convert/HtmlBlock.h"
+#include "shared/Errors.h"
+#include "shared/Messages.h"
+#include "win32/Clipboard.h"
+#include "win32/Dpi.h"
+#include "win32/FailureBox.h"
+#include "win32/HelpWindow.h"
+#include "win32/SettingsStores.h"
+#include "win32/Stopgaps.h"
+#include "win32/Texts.h"
+#include "win32/Wide.h"
+
+namespace vintrel::win32 {
+
+namespace {
+
+constexpr int kPanelHeight = 67;
+// A drop is converted once the program that started it has its answer.
+constexpr UINT WM_APP_CONVERTDROP = WM_APP + 1;
+
+HWND Child(HWND parent, const wchar_t* type, const std::wstring& caption, DWORD style, WORD id)
+{
+    return CreateWindowExW(0, type, caption.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+std::wstring WindowText(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool IsChecked(HWND box)
+{
+    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+HFONT MakeFont(const std::string& face, int height, bool bold, BYTE charset)
+{
+    return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(face).c_str());
+}
+
+int ScreenPixelsPerInch()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// The first of the code block's faces this computer has, for the block to name
+// first: a word processor takes only the first.
+const std::string& InstalledBlockFace()
+{
+    static const std::string installed = [] {
+        HDC screen = GetDC(nullptr);
+        std::string found;
+        for (const std::string_view face : kHtmlBlockFaces) {
+            LOGFONTW wanted{};
+            wanted.lfCharSet = DEFAULT_CHARSET;
+            const std::wstring name = Wide(face);
+            if (name.size() >= LF_FACESIZE)
+                continue;
+            std::copy(name.begin(), name.end(), wanted.lfFaceName);
+            bool exists = false;
+            EnumFontFamiliesExW(
+                screen, &wanted,
+                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) -> int {
+                    *reinterpret_cast<bool*>(seen) = true;
+                    return 0;
+                },
+                reinterpret_cast<LPARAM>(&exists), 0);
+            if (exists) {
+                found = face;
+                break;
+            }
+        }
+        ReleaseDC(nullptr, screen);
+        return found;
+    }();
+    return installed;
+}
+
+}  // namespace
+
+COLORREF ColorOf(std::int32_t color)
+{
+    const auto bits = static_cast<std::uint32_t>(color);
+    if ((bits & 0x80000000u) != 0)
+        return GetSysColor(static_cast<int>(bits & 0xFF));
+    return static_cast<COLORREF>(bits & 0xFFFFFF);
+}
+
+// The conversion commands' operations on this window. The area's text is kept
+// here while a command runs and shown once it is done: the clipboard gets the
+// result first, and the area, slow with a large text, fills after it.
+class TWin32ConversionHost final : public IConversionHost {
+public:
+    explicit TWin32ConversionHost(TMainWindow& window) : w(window) {}
+
+    bool ClipboardHasText() override { return win32::ClipboardHasText(); }
+    std::string ClipboardText() override { return ReadClipboardText(w.frmMain); }
+
+    void ClearOutput() override
+    {
+        text.clear();
+        pending = true;
+        selectAll = false;
+    }
+
+    void AppendOutputLine(std::string_view utf8) override
+    {
+        if (!text.empty() && !text.ends_with("\r\n"))
+            text += "\r\n";
+        if (text.size() + utf8.size() + 2 > OutputCapacity())
+            throw EOutOfCapacity(std::string(msg::kMemoLimit));
+        text.append(utf8);
+        text += "\r\n";
+        pending = true;
+    }
+
+    void SelectAllAndCopyText() override
+    {
+        WriteClipboard(w.frmMain, text);
+        selectAll = true;
+    }
+
+    void SelectAllAndCopyTextAndHtml() override
+    {
+        if (!w.Checked(kIdMenuCopyFormatted)) {
+            SelectAllAndCopyText();
+            return;
+        }
+        // The fragment: the area's text less the line break the area adds.
+        std::string_view fragment = text;
+        if (fragment.ends_with("\r\n"))
+            fragment.remove_suffix(2);
+        WriteClipboard(w.frmMain, text, ClipboardHtml(HtmlBlock(fragment, InstalledBlockFace())));
+        selectAll = true;
+    }
+
+    void CopyToClipboard(std::string_view utf8) override { WriteClipboard(w.frmMain, utf8); }
+
+    void SetOutputText(std::string utf8) override
+    {
+        if (utf8.size() > OutputCapacity())
+            throw EOutOfCapacity(std::string(msg::kMemoLimit));
+        text = std::move(utf8);
+        pending = true;
+    }
+
+    std::string ReadTextFile(const std::string& path) override { return win32::ReadTextFile(path); }
+    std::size_t OutputCapacity() override { return win32::OutputCapacity(); }
+
+    TConvertOptions Options() override
+    {
+        TConvertOptions options;
+        options.CommentColor = IsChecked(w.chkCommentColor);
+        options.ColBold = IsChecked(w.chkColBold);
+        options.ColColor = IsChecked(w.chkColColor);
+        options.TabSpace = Utf8(WindowText(w.mmoTabSpace));
+        options.SyntaxColor = w.Checked(kIdMenuSyntaxColor);
+        return options;
+    }
+
+    bool StripHeader() override { return w.Checked(kIdMenuStripHeader); }
+    bool ExecuteOpenDialog(std::string& path) override { return w.ExecuteFileDialog(false, path); }
+
+    void BeginWait() override
+    {
+        if (waits++ == 0)
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    }
+
+    void EndWait() override
+    {
+        if (--waits == 0) {
+            POINT at{};
+            GetCursorPos(&at);
+            SetCursorPos(at.x, at.y);
+        }
+    }
+
+    std::string text;
+    bool pending = false;
+    bool selectAll = false;
+    int waits = 0;
+
+private:
+    TMainWindow& w;
+};
+
+// The window's controls as the model's settings see them. The geometry is
+// gathered and taken by the window once the load ends.
+class TMainWindow::TSettingsBinding final : public ISettingsBinding {
+public:
+    explicit TSettingsBinding(TMainWindow& window) : w(window) {}
+
+    RECT outer{kFirstStartLeft, kFirstStartTop, kFirstStartLeft + kFirstStartWidth,
+               kFirstStartTop + kFirstStartHeight};
+
+    void BeforeRead(TSettingId id) override
+    {
+        // Emptied first: a failed read leaves the box empty.
+        if (id == TSettingId::TabSpace)
+            SetWindowTextW(w.mmoTabSpace, L"");
+    }
+
+    void Apply(TSettingId id, const TSettingValue& v) override
+    {
+        const auto number = [&] { return std::get<std::int32_t>(v); };
+        const auto on = [&] { return std::get<bool>(v); };
+        TAreaFont font = w.font_;
+        switch (id) {
+        case TSettingId::Left:
+            outer.right += number() - outer.left;
+            outer.left = number();
+            return;
+        case TSettingId::Top:
+            outer.bottom += number() - outer.top;
+            outer.top = number();
+            return;
+        case TSettingId::Height:
+            outer.bottom = outer.top + number();
+            return;
+        case TSettingId::Width:
+            outer.right = outer.left + number();
+            return;
+        case TSettingId::CommentColor:
+            w.SetOption(w.chkCommentColor, kIdMenuCommentColor, on());
+            return;
+        case TSettingId::ColBold:
+            w.SetOption(w.chkColBold, kIdMenuColBold, on());
+            return;
+        case TSettingId::ColColor:
+            w.SetOption(w.chkColColor, kIdMenuColColor, on());
+            return;
+        case TSettingId::ReturnRight:
+            CheckMenuItem(w.MainMenu, kIdMenuReturnRight, on() ? MF_CHECKED : MF_UNCHECKED);
+            w.ApplyWrapMode();
+            return;
+        case TSettingId::TabSpace:
+            SetWindowTextW(w.mmoTabSpace, std::to_wstring(number()).c_str());
+            return;
+        case TSettingId::FontCharset:
+            font.Charset = number() & 0xFF;
+            break;
+        case TSettingId::FontColor:
+            font.Color = number();
+            break;
+        case TSettingId::FontHeight:
+            font.Height = number();
+            break;
+        case TSettingId::FontName:
+            font.Name = std::get<std::string>(v);
+            break;
+        case TSettingId::FontBold:
+            font.Bold = on();
+            break;
+        case TSettingId::FontItalic:
+            font.Italic = on();
+            break;
+        case TSettingId::FontUnderline:
+            font.Underline = on();
+            break;
+        case TSettingId::FontStrikeOut:
+            font.StrikeOut = on();
+            break;
+        case TSettingId::CopyFormatted:
+            CheckMenuItem(w.MainMenu, kIdMenuCopyFormatted, on() ? MF_CHECKED : MF_UNCHECKED);
+            return;
+        case TSettingId::SyntaxColor:
+            CheckMenuItem(w.MainMenu, kIdMenuSyntaxColor, on() ? MF_CHECKED : MF_UNCHECKED);
+            return;
+        case TSettingId::StripHeader:
+            CheckMenuItem(w.MainMenu, kIdMenuStripHeader, on() ? MF_CHECKED : MF_UNCHECKED);
+            return;
+        // No preview here; its values are kept for a window that has one.
+        case TSettingId::PreviewWidth:
+            w.previewWidth_ = number();
+            return;
+        case TSettingId::Preview:
+            w.preview_ = on();
+            return;
+        case TSettingId::FontPitch:
+        case TSettingId::FontSize:
+            return;
+        }
+        w.SetAreaFont(font);
+    }
+
+    TSettingValue Take(TSettingId id) override
+    {
+        const TAreaFont& font = w.font_;
+        switch (id) {
+        case TSettingId::Left:
+            return static_cast<std::int32_t>(Outer().left);
+        case TSettingId::Top:
+            return static_cast<std::int32_t>(Outer().top);
+        case TSettingId::Height:
+            return static_cast<std::int32_t>(Outer().bottom - Outer().top);
+        case TSettingId::Width:
+            return static_cast<std::int32_t>(Outer().right - Outer().left);
+        case TSettingId::CommentColor:
+            return IsChecked(w.chkCommentColor);
+        case TSettingId::ColBold:
+            return IsChecked(w.chkColBold);
+        case TSettingId::ColColor:
+            return IsChecked(w.chkColColor);
+        case TSettingId::ReturnRight:
+            return w.Checked(kIdMenuReturnRight);
+        case TSettingId::TabSpace:
+            return Utf8(WindowText(w.mmoTabSpace));
+        case TSettingId::FontCharset:
+            return font.Charset;
+        case TSettingId::FontColor:
+            return font.Color;
+        case TSettingId::FontHeight:
+            return font.Height;
+        case TSettingId::FontName:
+            return font.Name;
+        // The pitch of the output font never changes.
+        case TSettingId::FontPitch:
+            return std::string(PitchWord(TFontPitch::fpDefault));
+        case TSettingId::FontSize:
+            return FontPointSize(font.Height, ScreenPixelsPerInch());
+        case TSettingId::FontBold:
+            return font.Bold;
+        case TSettingId::FontItalic:
+            return font.Italic;
+        case TSettingId::FontUnderline:
+            return font.Underline;
+        case TSettingId::FontStrikeOut:
+            return font.StrikeOut;
+        case TSettingId::CopyFormatted:
+            return w.Checked(kIdMenuCopyFormatted);
+        case TSettingId::PreviewWidth:
+            return w.previewWidth_;
+        case TSettingId::Preview:
+            return w.preview_;
+        case TSettingId::SyntaxColor:
+            return w.Checked(kIdMenuSyntaxColor);
+        case TSettingId::StripHeader:
+            return w.Checked(kIdMenuStripHeader);
+        }
+        return false;
+    }
+
+private:
+    // A minimised window is saved with the rectangle it had before.
+    RECT Outer() const
+    {
+        RECT rect{};
+        if (IsIconic(w.frmMain) != FALSE) {
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            GetWindowPlacement(w.frmMain, &placement);
+            return placement.rcNormalPosition;
+        }
+        GetWindowRect(w.frmMain, &rect);
+        return rect;
+    }
+
+    TMainWindow& w;
+};
+
+namespace {
+
+// Puts the window on the stored rectangle.
+// To be replaced by the model's reachable rectangle, which keeps the title
+// bar on a screen that is there now.
+void PlaceStoredRect(HWND window, const RECT& outer)
+{
+    SetWindowPos(window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+std::unique_ptr<TMainWindow> TMainWindow::Create(std::unique_ptr<ISettingsStore> store)
+{
+    std::unique_ptr<TMainWindow> window(new TMainWindow(std::move(store)));
+    window->Build();
+    Guarded([&] { window->FormCreate(); });
+    ShowWindow(window->frmMain, SW_SHOW);
+    SetFocus(window->cmdConvertClip);
+    return window;
+}
+
+TMainWindow::TMainWindow(std::unique_ptr<ISettingsStore> store)
+    : store_(std::move(store)), host_(std::make_unique<TWin32ConversionHost>(*this))
+{
+}
+
+TMainWindow::~TMainWindow()
+{
+    if (frmMain != nullptr && IsWindow(frmMain) != FALSE) {
+        SetWindowLongPtrW(frmMain, GWLP_USERDATA, 0);
+        DestroyWindow(frmMain);
+    }
+    for (HFONT font : {windowFont_, buttonFont_, areaFont_}) {
+        if (font != nullptr)
+            DeleteObject(font);
+    }
+}
+
+void TMainWindow::Build()
+{
+    static const ATOM type = [] {
+        WNDCLASSEXW kind{};
+        kind.cbSize = sizeof kind;
+        kind.lpfnWndProc = WindowProc;
+        // The dialog manager's own procedure underneath gives the window a
+        // dialog's keys: Tab, the default button, access letters.
+        kind.cbWndExtra = DLGWINDOWEXTRA;
+        kind.hInstance = GetModuleHandleW(nullptr);
+        kind.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        kind.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        kind.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        kind.lpszClassName = kMainWindowClass;
+        return RegisterClassExW(&kind);
+    }();
+    static_cast<void>(type);
+
+    BuildMenu();
+    // The system places the window until the creation step applies the stored
+    // rectangle, at the size a first start gets.
+    frmMain = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, Wide(text::kCaption).c_str(),
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                              kFirstStartWidth, kFirstStartHeight, nullptr, MainMenu, GetModuleHandleW(nullptr), this);
+    if (frmMain == nullptr)
+        throw EVintrelError("CreateWindowExW");
+    dpi_ = DpiOf(frmMain);
+
+    // Created in the tab order: the panel's controls, then the output area.
+    // The panel's controls are one group, which the arrow keys cycle through.
+    cmdConvertClip = Child(frmMain, L"BUTTON", Wide(text::kConvertClip), WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
+                           kIdConvertClip);
+    cmdConvertFile = Child(frmMain, L"BUTTON", Wide(text::kConvertFile), WS_TABSTOP | BS_PUSHBUTTON, kIdConvertFile);
+    cmdExit = Child(frmMain, L"BUTTON", Wide(text::kExit), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
+    chkCommentColor =
+        Child(frmMain, L"BUTTON", Wide(text::kCommentColor), WS_TABSTOP | BS_AUTOCHECKBOX, kIdCommentColor);
+    chkColBold = Child(frmMain, L"BUTTON", Wide(text::kColBold), WS_TABSTOP | BS_AUTOCHECKBOX, kIdColBold);
+    chkColColor = Child(frmMain, L"BUTTON", Wide(text::kColColor), WS_TABSTOP | BS_AUTOCHECKBOX, kIdColColor);
+    mmoTabSpace = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", std::to_wstring(kFirstStartTabSpace).c_str(),
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0, frmMain,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdTabSpace)),
+                                  GetModuleHandleW(nullptr), nullptr);
+    cmdHelp = Child(frmMain, L"BUTTON", Wide(text::kHelp), WS_TABSTOP | BS_PUSHBUTTON, kIdHelp);
+    mmoHTML = MakeOutputArea(false);
+    Label1 = Child(frmMain, L"STATIC", Wide(text::kTabSpace), WS_GROUP | SS_LEFT | SS_NOPREFIX, kIdLabel);
+    SendMessageW(frmMain, DM_SETDEFID, kIdConvertClip, 0);
+
+    SetOption(chkCommentColor, kIdMenuCommentColor, kFirstStartCommentColor);
+    ApplyFonts();
+    Layout();
+}
+
+void TMainWindow::BuildMenu()
+{
+    MainMenu = CreateMenu();
+    const auto item = [](HMENU menu, WORD id, const msg::TText& caption) {
+        AppendMenuW(menu, MF_STRING, id, Wide(caption).c_str());
+    };
+    HMENU file = CreatePopupMenu();
+    item(file, kIdMenuConvertClip, text::kMenuConvertClip);
+    item(file, kIdMenuConvertFile, text::kMenuConvertFile);
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    item(file, kIdMenuSaveAs, text::kMenuSaveAs);
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    item(file, kIdMenuExit, text::kMenuExit);
+
+    HMENU show = CreatePopupMenu();
+    item(show, kIdMenuFont, text::kMenuFont);
+    AppendMenuW(show, MF_SEPARATOR, 0, nullptr);
+    item(show, kIdMenuReturnRight, text::kMenuReturnRight);
+
+    HMENU options = CreatePopupMenu();
+    item(options, kIdMenuCommentColor, text::kMenuCommentColor);
+    item(options, kIdMenuColBold, text::kMenuColBold);
+    item(options, kIdMenuColColor, text::kMenuColColor);
+    AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
+    item(options, kIdMenuSyntaxColor, text::kMenuSyntaxColor);
+    item(options, kIdMenuStripHeader, text::kMenuStripHeader);
+    AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
+    item(options, kIdMenuCopyFormatted, text::kMenuCopyFormatted);
+    CheckMenuItem(options, kIdMenuSyntaxColor, kFirstStartSyntaxColor ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(options, kIdMenuStripHeader, kFirstStartStripHeader ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(options, kIdMenuCopyFormatted, kFirstStartCopyFormatted ? MF_CHECKED : MF_UNCHECKED);
+
+    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), Wide(text::kMenuFile).c_str());
+    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(show), Wide(text::kMenuShow).c_str());
+    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(options), Wide(text::kMenuOptions).c_str());
+    // A bar item without a menu: choosing it runs the help command at once.
+    item(MainMenu, kIdMenuHelp, text::kMenuHelp);
+}
+
+HWND TMainWindow::MakeOutputArea(bool wrap)
+{
+    // Wrapping is the control's style, set when it is made: a toggle makes it
+    // anew. Enter makes a line break here, Esc clicks nothing.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN |
+                  ES_AUTOVSCROLL | ES_NOHIDESEL;
+    if (!wrap)
+        style |= WS_HSCROLL | ES_AUTOHSCROLL;
+    HWND area = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", style, 0, 0, 0, 0, frmMain,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdHtml)), GetModuleHandleW(nullptr),
+                                nullptr);
+    // No limit of the control's own: the capacity rule is the program's.
+    SendMessageW(area, EM_SETLIMITTEXT, 0, 0);
+    if (areaFont_ != nullptr)
+        SendMessageW(area, WM_SETFONT, reinterpret_cast<WPARAM>(areaFont_), FALSE);
+    return area;
+}
+
+void TMainWindow::ApplyFonts()
+{
+    for (HFONT font : {windowFont_, buttonFont_}) {
+        if (font != nullptr)
+            DeleteObject(font);
+    }
+    windowFont_ = MakeFont(std::string(kDesignedWindowFace), Scaled(-12, dpi_), false, SHIFTJIS_CHARSET);
+    buttonFont_ = MakeFont("Arial", Scaled(-12, dpi_), true, ANSI_CHARSET);
+    for (HWND control : {chkCommentColor, chkColBold, chkColColor, mmoTabSpace, Label1})
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), TRUE);
+    for (HWND control : {cmdConvertClip, cmdConvertFile, cmdExit, cmdHelp})
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
+    SetAreaFont(font_);
+}
+
+void TMainWindow::SetAreaFont(const TAreaFont& font)
+{
+    font_ = font;
+    // A face name holds at most 31 characters; the store's rule cut it already.
+    HFONT made = CreateFontW(font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
+                             font.StrikeOut, static_cast<BYTE>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, Wide(font.Name).substr(0, LF_FACESIZE - 1).c_str());
+    SendMessageW(mmoHTML, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+    if (areaFont_ != nullptr)
+        DeleteObject(areaFont_);
+    areaFont_ = made;
+}
+
+void TMainWindow::Layout()
+{
+    RECT client{};
+    GetClientRect(frmMain, &client);
+    const auto s = [this](int designed) { return Scaled(designed, dpi_); };
+    const int panelTop = client.bottom - s(kPanelHeight);
+    MoveWindow(mmoHTML, 0, 0, client.right, std::max(0, panelTop), TRUE);
+    struct TPlace {
+        HWND control;
+        int left, top, width, height;
+    };
+    const TPlace places[] = {
+        {Label1, 216, 8, 44, 12},          {chkCommentColor, 8, 8, 145, 17},  {chkColBold, 8, 24, 201, 17},
+        {chkColColor, 8, 40, 201, 17},     {mmoTabSpace, 264, 8, 33, 17},     {cmdHelp, 328, 8, 65, 52},
+        {cmdConvertClip, 400, 8, 129, 25}, {cmdConvertFile, 400, 35, 129, 25}, {cmdExit, 536, 8, 65, 52},
+    };
+    for (const TPlace& place : places)
+        MoveWindow(place.control, s(place.left), panelTop + s(place.top), s(place.width), s(place.height), TRUE);
+}
+
+std::string TMainWindow::AreaText() const
+{
+    return Utf8(WindowText(mmoHTML));
+}
+
+bool TMainWindow::Checked(WORD menuItem) const
+{
+    return (GetMenuState(MainMenu, menuItem, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+void TMainWindow::SetOption(HWND box, WORD item, bool on)
+{
+    SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    CheckMenuItem(MainMenu, item, on ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void TMainWindow::ToggleMenuItem(WORD item)
+{
+    CheckMenuItem(MainMenu, item, Checked(item) ? MF_UNCHECKED : MF_CHECKED);
+}
+
+void TMainWindow::ApplyWrapMode()
+{
+    const bool wrap = Checked(kIdMenuReturnRight);
+    const bool wraps = (GetWindowLongPtrW(mmoHTML, GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+    if (wrap == wraps)
+        return;
+    const std::wstring text = WindowText(mmoHTML);
+    const bool focused = GetFocus() == mmoHTML;
+    HWND old = mmoHTML;
+    mmoHTML = MakeOutputArea(wrap);
+    // Its place in the tab order is the old one's.
+    SetWindowPos(mmoHTML, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    DestroyWindow(old);
+    SetWindowTextW(mmoHTML, text.c_str());
+    Layout();
+    if (focused)
+        SetFocus(mmoHTML);
+}
+
+void TMainWindow::ShowOutput()
+{
+    if (!host_->pending)
+        return;
+    host_->pending = false;
+    SetWindowTextW(mmoHTML, Wide(host_->text).c_str());
+    if (host_->selectAll)
+        SendMessageW(mmoHTML, EM_SETSEL, 0, -1);
+    host_->text.clear();
+    host_->text.shrink_to_fit();
+}
+
+void TMainWindow::Close()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    Guarded([this] { FormDestroy(); });
+    DestroyWindow(frmMain);
+}
+
+LRESULT CALLBACK TMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr || self->frmMain != window)
+        return DefDlgProcW(window, message, wParam, lParam);
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        // The dialog manager's Esc asks for IDCANCEL, which no button is.
+        if (lParam == 0 || HIWORD(wParam) == BN_CLICKED)
+            Command(LOWORD(wParam));
+        return 0;
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_CTLCOLOREDIT:
+        if (reinterpret_cast<HWND>(lParam) == mmoHTML) {
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, ColorOf(font_.Color));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
+    case WM_SETCURSOR:
+        if (host_->waits > 0) {
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
+    case WM_DPICHANGED: {
+        dpi_ = HIWORD(wParam);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ApplyFonts();
+        SetWindowPos(frmMain, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
+        return 0;
+    }
+    case WM_DROPFILES: {
+        auto* drop = reinterpret_cast<HDROP>(wParam);
+        // One file, no folder; several files are refused.
+        if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
+            std::wstring path(static_cast<std::size_t>(DragQueryFileW(drop, 0, nullptr, 0)) + 1, L'\0');
+            path.resize(DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size())));
+            const DWORD attributes = GetFileAttributesW(path.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                dropped_ = Utf8(path);
+                PostMessageW(frmMain, WM_APP_CONVERTDROP, 0, 0);
+            }
+        }
+        DragFinish(drop);
+        return 0;
+    }
+    case WM_APP_CONVERTDROP:
+        ConvertDroppedFile(dropped_);
+        return 0;
+    default:
+        break;
+    }
+    return DefDlgProcW(frmMain, message, wParam, lParam);
+}
+
+void TMainWindow::Command(WORD id)
+{
+    switch (id) {
+    case kIdConvertClip:
+    case kIdMenuConvertClip:
+        cmdConvertClipClick();
+        return;
+    case kIdConvertFile:
+    case kIdMenuConvertFile:
+        cmdConvertFileClick();
+        return;
+    case kIdExit:
+    case kIdMenuExit:
+        Close();
+        return;
+    case kIdHelp:
+    case kIdMenuHelp:
+        Guarded([this] { cmdHelpClick(); });
+        return;
+    case kIdCommentColor:
+        CheckMenuItem(MainMenu, kIdMenuCommentColor, IsChecked(chkCommentColor) ? MF_CHECKED : MF_UNCHECKED);
+        return;
+    case kIdColBold:
+        CheckMenuItem(MainMenu, kIdMenuColBold, IsChecked(chkColBold) ? MF_CHECKED : MF_UNCHECKED);
+        return;
+    case kIdColColor:
+        CheckMenuItem(MainMenu, kIdMenuColColor, IsChecked(chkColColor) ? MF_CHECKED : MF_UNCHECKED);
+        return;
+    case kIdMenuCommentColor:
+        SetOption(chkCommentColor, kIdMenuCommentColor, !Checked(kIdMenuCommentColor));
+        return;
+    case kIdMenuColBold:
+        SetOption(chkColBold, kIdMenuColBold, !Checked(kIdMenuColBold));
+        return;
+    case kIdMenuColColor:
+        SetOption(chkColColor, kIdMenuColColor, !Checked(kIdMenuColColor));
+        return;
+    case kIdMenuSaveAs:
+        Guarded([this] { mnuSaveAsClick(); });
+        return;
+    case kIdMenuFont:
+        Guarded([this] { mnuFontClick(); });
+        return;
+    case kIdMenuReturnRight:
+        Guarded([this] { mnuReturnRightClick(); });
+        return;
+    case kIdMenuSyntaxColor:
+    case kIdMenuStripHeader:
+    case kIdMenuCopyFormatted:
+        ToggleMenuItem(id);
+        return;
+    default:
+        return;
+    }
+}
+
+void TMainWindow::FormCreate()
+{
+    // The window takes the rectangle once the load ends, also when it ends by
+    // an error: the edges not read keep their first-start values.
+    TSettingsBinding binding(*this);
+    struct TPlace {
+        TMainWindow& w;
+        TSettingsBinding& b;
+        ~TPlace() { PlaceStoredRect(w.frmMain, b.outer); }
+    } const place{*this, binding};
+    if (!store_)
+        store_ = OpenProgramStore();
+    LoadSettingValues(*store_, binding);
+}
+
+void TMainWindow::FormDestroy()
+{
+    // A maximised window leaves the store as it is.
+    if (IsZoomed(frmMain) != FALSE)
+        return;
+    TSettingsBinding binding(*this);
+    if (!store_)
+        store_ = OpenProgramStore();
+    SaveSettingValues(*store_, binding);
+}
+
+void TMainWindow::cmdConvertClipClick()
+{
+    Guarded([this] { ConvertClipboard(*host_); });
+    ShowOutput();
+}
+
+void TMainWindow::cmdConvertFileClick()
+{
+    Guarded([this] { ConvertFile(*host_); });
+    ShowOutput();
+}
+
+void TMainWindow::ConvertDroppedFile(const std::string& path)
+{
+    Guarded([&] { ConvertChosenFile(*host_, path); });
+    ShowOutput();
+}
+
+void TMainWindow::cmdHelpClick()
+{
+    ShowHelpModal(frmMain);
+}
+
+bool TMainWindow::ExecuteFileDialog(bool save, std::string& path)
+{
+    TDialogMemory& memory = save ? saveMemory_ : openMemory_;
+    const std::wstring filter =
+        save ? Wide(text::kHtmlFiles) + L'\0' + L"*.htm;*.html" + L'\0' + Wide(text::kAllFiles) + L'\0' + L"*.*" +
+                   L'\0'
+             : Wide(text::kTextFiles) + L'\0' + L"*.txt" + L'\0' + Wide(text::kAllFiles) + L'\0' + L"*.*" + L'\0';
+    std::vector<wchar_t> file(32768, L'\0');
+    std::copy(memory.path.begin(), memory.path.end(), file.begin());
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = frmMain;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = memory.filter;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    DWORD flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING;
+    if (save) {
+        dialog.lpstrDefExt = L"htm";
+        flags |= OFN_OVERWRITEPROMPT | OFN_NONETWORKBUTTON;
+    } else {
+        flags |= OFN_FILEMUSTEXIST;
+    }
+    dialog.Flags = flags;
+    const BOOL confirmed = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (confirmed == FALSE)
+        return false;
+    memory.path = file.data();
+    memory.filter = dialog.nFilterIndex;
+    path = Utf8(memory.path);
+    return true;
+}
+
+void TMainWindow::mnuSaveAsClick()
+{
+    std::string path;
+    if (!ExecuteFileDialog(true, path))
+        return;
+    SaveTextFile(path, AreaText());
+}
+
+void TMainWindow::mnuReturnRightClick()
+{
+    ToggleMenuItem(kIdMenuReturnRight);
+    ApplyWrapMode();
+}
+
+void TMainWindow::mnuFontClick()
+{
+    LOGFONTW chosen{};
+    chosen.lfHeight = font_.Height;
+    chosen.lfWeight = font_.Bold ? FW_BOLD : FW_NORMAL;
+    chosen.lfItalic = font_.Italic;
+    chosen.lfUnderline = font_.Underline;
+    chosen.lfStrikeOut = font_.StrikeOut;
+    chosen.lfCharSet = static_cast<BYTE>(font_.Charset);
+    const std::wstring face = Wide(font_.Name).substr(0, LF_FACESIZE - 1);
+    std::copy(face.begin(), face.end(), chosen.lfFaceName);
+    const COLORREF before = ColorOf(font_.Color);
+    CHOOSEFONTW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = frmMain;
+    dialog.lpLogFont = &chosen;
+    dialog.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    dialog.rgbColors = before;
+    if (ChooseFontW(&dialog) == FALSE)
+        return;
+    TAreaFont after = font_;
+    after.Name = Utf8(chosen.lfFaceName);
+    after.Height = chosen.lfHeight;
+    after.Bold = chosen.lfWeight > FW_NORMAL;
+    after.Italic = chosen.lfItalic != 0;
+    after.Underline = chosen.lfUnderline != 0;
+    after.StrikeOut = chosen.lfStrikeOut != 0;
+    // The character set and the colour only where the user changed them, so
+    // that a system colour stays one.
+    if (chosen.lfCharSet != static_cast<BYTE>(font_.Charset) || chosen.lfFaceName != face)
+        after.Charset = chosen.lfCharSet;
+    if (dialog.rgbColors != before)
+        after.Color = static_cast<std::int32_t>(dialog.rgbColors & 0xFFFFFF);
+    SetAreaFont(after);
+}
+
+}  // namespace vintrel::win32

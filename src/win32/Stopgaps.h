@@ -1,0 +1,25 @@
+#pragma once
+// What the window asks of model pieces that are not in the core yet, each
+// behind one function so that it is rewired in one place once they are.
+
+#include <cstddef>
+#include <string>
+
+namespace vintrel::win32 {
+
+// How many bytes of UTF-8 the output area holds.
+// To be replaced by the model's rule for the output area's capacity.
+std::size_t OutputCapacity();
+
+// A file's text as the area shows it: UTF-8, line breaks CR LF, cut at its
+// first NUL. Throws EFOpenError and EOutOfCapacity as IConversionHost says.
+// To be replaced by the model's bounded reading and its one encoding decision;
+// meanwhile UTF-8 (with or without its mark), UTF-16 with a mark, else Shift-JIS.
+std::string ReadTextFile(const std::string& path);
+
+// Writes bytes as the file at path, replacing it. Throws EFCreateError and
+// EWriteError with the program's messages.
+// To be replaced by the model's atomic save with its backup.
+void SaveTextFile(const std::string& path, const std::string& bytes);
+
+}  // namespace vintrel::win32
