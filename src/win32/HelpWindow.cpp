@@ -112,10 +112,10 @@ void ShowHelpModal(void* ownerHandle)
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                              Wide(kDesignedWindowFace).c_str());
     const int textHeight = Scaled(kClientHeight - kStripHeight, dpi);
-    state.content = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", HelpText(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE |
-                                        ES_READONLY | ES_AUTOVSCROLL,
-                                    0, 0, Scaled(kClientWidth, dpi), textHeight, window, nullptr, nullptr, nullptr);
+    state.content = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", HelpText(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+        0, 0, Scaled(kClientWidth, dpi), textHeight, window, nullptr, nullptr, nullptr);
     state.ok = CreateWindowExW(0, L"BUTTON", Wide(text::kOk).c_str(),
                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, Scaled(185, dpi),
                                textHeight + Scaled(3, dpi), Scaled(80, dpi), Scaled(25, dpi), window,
@@ -138,8 +138,7 @@ void ShowHelpModal(void* ownerHandle)
             break;
         }
         // The text area keeps Enter and Esc and, being read-only, does nothing with them.
-        const bool enterOrEsc =
-            msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+        const bool enterOrEsc = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
         if (enterOrEsc && msg.hwnd == state.content)
             continue;
         if (IsDialogMessageW(window, &msg) == FALSE) {

@@ -27,7 +27,8 @@ TLanguage WindowsLanguage()
     }
     if (tags.empty()) {
         wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
-        if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) > 0)
+        if (LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) >
+            0)
             tags.push_back(Utf8(name));
     }
     return LanguageFor(tags);

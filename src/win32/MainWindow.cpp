@@ -49,8 +49,9 @@ bool IsChecked(HWND box)
 
 HFONT MakeFont(const std::string& face, int height, bool bold, BYTE charset)
 {
-    return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Wide(face).c_str());
+    return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                       Wide(face).c_str());
 }
 
 int ScreenPixelsPerInch()
@@ -440,7 +441,8 @@ void TMainWindow::Build()
     // rectangle, at the size a first start gets.
     frmMain = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, Wide(text::kCaption).c_str(),
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                              kFirstStartWidth, kFirstStartHeight, nullptr, MainMenu, GetModuleHandleW(nullptr), this);
+                              kFirstStartWidth, kFirstStartHeight, nullptr, MainMenu, GetModuleHandleW(nullptr),
+                              this);
     if (frmMain == nullptr)
         throw EVintrelError("CreateWindowExW");
     dpi_ = DpiOf(frmMain);
@@ -449,15 +451,16 @@ void TMainWindow::Build()
     // The panel's controls are one group, which the arrow keys cycle through.
     cmdConvertClip = Child(frmMain, L"BUTTON", Wide(text::kConvertClip), WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
                            kIdConvertClip);
-    cmdConvertFile = Child(frmMain, L"BUTTON", Wide(text::kConvertFile), WS_TABSTOP | BS_PUSHBUTTON, kIdConvertFile);
+    cmdConvertFile = Child(frmMain, L"BUTTON", Wide(text::kConvertFile), WS_TABSTOP | BS_PUSHBUTTON,
+                           kIdConvertFile);
     cmdExit = Child(frmMain, L"BUTTON", Wide(text::kExit), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
-    chkCommentColor =
-        Child(frmMain, L"BUTTON", Wide(text::kCommentColor), WS_TABSTOP | BS_AUTOCHECKBOX, kIdCommentColor);
+    chkCommentColor = Child(frmMain, L"BUTTON", Wide(text::kCommentColor), WS_TABSTOP | BS_AUTOCHECKBOX,
+                            kIdCommentColor);
     chkColBold = Child(frmMain, L"BUTTON", Wide(text::kColBold), WS_TABSTOP | BS_AUTOCHECKBOX, kIdColBold);
     chkColColor = Child(frmMain, L"BUTTON", Wide(text::kColColor), WS_TABSTOP | BS_AUTOCHECKBOX, kIdColColor);
     mmoTabSpace = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", std::to_wstring(kFirstStartTabSpace).c_str(),
-                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0, frmMain,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdTabSpace)),
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                                  frmMain, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdTabSpace)),
                                   GetModuleHandleW(nullptr), nullptr);
     cmdHelp = Child(frmMain, L"BUTTON", Wide(text::kHelp), WS_TABSTOP | BS_PUSHBUTTON, kIdHelp);
     mmoHTML = MakeOutputArea(false);
@@ -546,8 +549,9 @@ void TMainWindow::SetAreaFont(const TAreaFont& font)
     font_ = font;
     // A face name holds at most 31 characters; the store's rule cut it already.
     HFONT made = CreateFontW(font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
-                             font.StrikeOut, static_cast<BYTE>(font.Charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH, Wide(font.Name).substr(0, LF_FACESIZE - 1).c_str());
+                             font.StrikeOut, static_cast<BYTE>(font.Charset), OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                             Wide(font.Name).substr(0, LF_FACESIZE - 1).c_str());
     SendMessageW(mmoHTML, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
     if (areaFont_ != nullptr)
         DeleteObject(areaFont_);
@@ -566,8 +570,8 @@ void TMainWindow::Layout()
         int left, top, width, height;
     };
     const TPlace places[] = {
-        {Label1, 216, 8, 44, 12},          {chkCommentColor, 8, 8, 145, 17},  {chkColBold, 8, 24, 201, 17},
-        {chkColColor, 8, 40, 201, 17},     {mmoTabSpace, 264, 8, 33, 17},     {cmdHelp, 328, 8, 65, 52},
+        {Label1, 216, 8, 44, 12},          {chkCommentColor, 8, 8, 145, 17},   {chkColBold, 8, 24, 201, 17},
+        {chkColColor, 8, 40, 201, 17},     {mmoTabSpace, 264, 8, 33, 17},      {cmdHelp, 328, 8, 65, 52},
         {cmdConvertClip, 400, 8, 129, 25}, {cmdConvertFile, 400, 35, 129, 25}, {cmdExit, 536, 8, 65, 52},
     };
     for (const TPlace& place : places)
@@ -819,10 +823,10 @@ void TMainWindow::cmdHelpClick()
 bool TMainWindow::ExecuteFileDialog(bool save, std::string& path)
 {
     TDialogMemory& memory = save ? saveMemory_ : openMemory_;
-    const std::wstring filter =
-        save ? Wide(text::kHtmlFiles) + L'\0' + L"*.htm;*.html" + L'\0' + Wide(text::kAllFiles) + L'\0' + L"*.*" +
-                   L'\0'
-             : Wide(text::kTextFiles) + L'\0' + L"*.txt" + L'\0' + Wide(text::kAllFiles) + L'\0' + L"*.*" + L'\0';
+    const std::wstring filter = save ? Wide(text::kHtmlFiles) + L'\0' + L"*.htm;*.html" + L'\0' +
+                                           Wide(text::kAllFiles) + L'\0' + L"*.*" + L'\0'
+                                     : Wide(text::kTextFiles) + L'\0' + L"*.txt" + L'\0' + Wide(text::kAllFiles) +
+                                           L'\0' + L"*.*" + L'\0';
     std::vector<wchar_t> file(32768, L'\0');
     std::copy(memory.path.begin(), memory.path.end(), file.begin());
     OPENFILENAMEW dialog{};

@@ -101,7 +101,8 @@ std::string TIniStore::ReadString(std::string_view section, std::string_view nam
     std::vector<wchar_t> buffer(1024);
     for (;;) {
         const DWORD got = GetPrivateProfileStringW(Wide(section).c_str(), Wide(name).c_str(), kMissing,
-                                                   buffer.data(), static_cast<DWORD>(buffer.size()), path_.c_str());
+                                                   buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                   path_.c_str());
         if (got + 1 < buffer.size()) {
             const std::wstring_view text(buffer.data(), got);
             if (text == kMissing)

@@ -93,8 +93,8 @@ TEST(SettingsModel, AFirstStartAppliesTheTablesValuesAndWritesOnlyPitchAndSize)
     TRecordingWindow window;
     LoadSettingValues(store, window);
 
-    EXPECT_EQ(store.values, (std::map<std::string, std::string>{{"Setting/FontPitch", "fpDefault"},
-                                                                {"Setting/FontSize", "9"}}));
+    EXPECT_EQ(store.values,
+              (std::map<std::string, std::string>{{"Setting/FontPitch", "fpDefault"}, {"Setting/FontSize", "9"}}));
     EXPECT_EQ(store.flushedAt, std::vector<std::size_t>{2});
     EXPECT_EQ(std::get<std::int32_t>(window.applied.at(TSettingId::Left)), 20);
     EXPECT_EQ(std::get<std::int32_t>(window.applied.at(TSettingId::Width)), 610);
@@ -218,12 +218,9 @@ TEST(SettingsModel, PointSizeAndPitchAsTheStoreWritesThem)
 TEST(FailureText, AFullStopUnlessTheTextEndsInACharacterUpToIt)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""},
-        {"ストリームへの書き込みエラー", "ストリームへの書き込みエラー."},
-        {"done.", "done."},
-        {"a-", "a-"},
-        {"a/", "a/."},
-        {"絵文字😀", "絵文字😀."},
+        {"", ""},           {"ストリームへの書き込みエラー", "ストリームへの書き込みエラー."},
+        {"done.", "done."}, {"a-", "a-"},
+        {"a/", "a/."},      {"絵文字😀", "絵文字😀."},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(FailureText(in), out) << in;
