@@ -412,7 +412,7 @@ TMainWindow::~TMainWindow()
         SetWindowLongPtrW(frmMain, GWLP_USERDATA, 0);
         DestroyWindow(frmMain);
     }
-    for (HFONT font : {windowFont_, buttonFont_, areaFont_}) {
+    for (HFONT font : {windowFont_, buttonFont_, labelFont_, areaFont_}) {
         if (font != nullptr)
             DeleteObject(font);
     }
@@ -539,6 +539,27 @@ void TMainWindow::ApplyFonts()
     buttonFont_ = MakeFont("Arial", Scaled(-12, dpi_), true, ANSI_CHARSET);
     for (HWND control : {chkCommentColor, chkColBold, chkColColor, mmoTabSpace, Label1})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), TRUE);
+    // A face standing in for the designed one, or the English caption, may be
+    // wider than the label's designed width: the label's font shrinks to fit.
+    if (labelFont_ != nullptr)
+        DeleteObject(labelFont_);
+    labelFont_ = nullptr;
+    const std::wstring label = WindowText(Label1);
+    HDC screen = GetDC(Label1);
+    for (int pixels = Scaled(12, dpi_); pixels >= Scaled(8, dpi_); --pixels) {
+        HFONT candidate = MakeFont(std::string(kDesignedWindowFace), -pixels, false, SHIFTJIS_CHARSET);
+        const HGDIOBJ before = SelectObject(screen, candidate);
+        SIZE size{};
+        GetTextExtentPoint32W(screen, label.c_str(), static_cast<int>(label.size()), &size);
+        SelectObject(screen, before);
+        if (labelFont_ != nullptr)
+            DeleteObject(labelFont_);
+        labelFont_ = candidate;
+        if (size.cx <= Scaled(44, dpi_))
+            break;
+    }
+    ReleaseDC(Label1, screen);
+    SendMessageW(Label1, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), TRUE);
     for (HWND control : {cmdConvertClip, cmdConvertFile, cmdExit, cmdHelp})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(buttonFont_), TRUE);
     SetAreaFont(font_);
@@ -637,6 +658,22 @@ void TMainWindow::Close()
     closing_ = true;
     Guarded([this] { FormDestroy(); });
     DestroyWindow(frmMain);
+}
+
+bool TMainWindow::PreTranslate(MSG& msg)
+{
+    // Enter with Shift, Ctrl or Alt presses no button; the output area takes
+    // its keys as they come.
+    const bool modifiedEnter = msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&
+                               (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 ||
+                                GetKeyState(VK_MENU) < 0);
+    if (modifiedEnter && msg.hwnd != mmoHTML)
+        return true;
+    // No button is the cancel button, and the output area, as a multi-line
+    // box in a dialog, would close the window instead.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+        return true;
+    return IsDialogMessageW(frmMain, &msg) != FALSE;
 }
 
 LRESULT CALLBACK TMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -96,6 +96,11 @@ public:
     // Closes the window as its close box does: the settings are saved first.
     void Close();
 
+    // What the message loop does with msg before it dispatches it: the dialog
+    // manager's keys (Tab, Enter, access letters, the arrow keys' cycle).
+    // True when msg has been dealt with.
+    bool PreTranslate(MSG& msg);
+
     // The file command from its dialog on: what a drop does.
     void ConvertDroppedFile(const std::string& path);
 
@@ -141,6 +146,7 @@ private:
     TAreaFont font_;
     HFONT windowFont_ = nullptr;
     HFONT buttonFont_ = nullptr;
+    HFONT labelFont_ = nullptr;
     HFONT areaFont_ = nullptr;
     int dpi_ = USER_DEFAULT_SCREEN_DPI;
     // The values the store keeps for a window that has more than this one:

@@ -25,14 +25,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // Enter with Shift, Ctrl or Alt presses no button; the output area
-        // takes its keys as they come.
-        const bool modifiedEnter = msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN &&
-                                   (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 ||
-                                    GetKeyState(VK_MENU) < 0);
-        if (modifiedEnter && msg.hwnd != window->mmoHTML)
-            continue;
-        if (IsDialogMessageW(window->frmMain, &msg) == FALSE) {
+        if (!window->PreTranslate(msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

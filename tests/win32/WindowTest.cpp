@@ -20,6 +20,8 @@
 #include "win32/SettingsStores.h"
 #include "win32/Wide.h"
 
+#include <shlobj.h>
+
 namespace vintrel::win32 {
 namespace {
 
@@ -203,7 +205,8 @@ TEST_F(WindowTest, TheClipboardCommandGivesTheCoresFragmentAndCodeBlockUnderEver
             // The whole area is left selected.
             DWORD from = 1;
             DWORD to = 0;
-            SendMessageW(window->mmoHTML, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+            SendMessageW(window->mmoHTML, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                         reinterpret_cast<LPARAM>(&to));
             EXPECT_EQ(from, 0U);
             EXPECT_EQ(to, static_cast<DWORD>(GetWindowTextLengthW(window->mmoHTML)));
         }
@@ -271,8 +274,9 @@ TEST_F(WindowTest, EachOptionBoxAndItsMenuItemStayInStep)
         HWND box;
         WORD item;
     };
-    for (const TPair pair : {TPair{window->chkCommentColor, kIdMenuCommentColor},
-                             TPair{window->chkColBold, kIdMenuColBold}, TPair{window->chkColColor, kIdMenuColColor}}) {
+    for (const TPair pair :
+         {TPair{window->chkCommentColor, kIdMenuCommentColor}, TPair{window->chkColBold, kIdMenuColBold},
+          TPair{window->chkColColor, kIdMenuColColor}}) {
         const bool before = BoxChecked(pair.box);
         EXPECT_EQ(window->Checked(pair.item), before);
         Click(pair.box);
@@ -380,15 +384,153 @@ TEST_F(WindowTest, TheWrapToggleKeepsTheTextAndItsPlaceInTheTabOrder)
 
 TEST_F(WindowTest, TheTabOrderAndTheDefaultButtonAreTheDesignedOnes)
 {
-    const HWND order[] = {window->cmdConvertClip, window->cmdConvertFile, window->cmdExit,
-                          window->chkCommentColor, window->chkColBold, window->chkColColor,
-                          window->mmoTabSpace, window->cmdHelp, window->mmoHTML};
+    const HWND order[] = {window->cmdConvertClip,  window->cmdConvertFile, window->cmdExit,
+                          window->chkCommentColor, window->chkColBold,     window->chkColColor,
+                          window->mmoTabSpace,     window->cmdHelp,        window->mmoHTML};
     for (std::size_t k = 0; k < std::size(order); ++k)
         EXPECT_EQ(GetNextDlgTabItem(window->frmMain, order[k], FALSE), order[(k + 1) % std::size(order)]) << k;
     EXPECT_EQ(LOWORD(SendMessageW(window->frmMain, DM_GETDEFID, 0, 0)), kIdConvertClip);
     // The arrow keys' group is the panel's controls.
     EXPECT_EQ(GetNextDlgGroupItem(window->frmMain, window->cmdHelp, FALSE), window->cmdConvertClip);
     EXPECT_EQ(GetNextDlgGroupItem(window->frmMain, window->cmdConvertClip, TRUE), window->cmdHelp);
+}
+
+void Pump(TMainWindow& window)
+{
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (!window.PreTranslate(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+// Explorer's drop of paths onto the window.
+void Drop(TMainWindow& window, const std::vector<std::wstring>& paths)
+{
+    std::wstring names;
+    for (const std::wstring& path : paths)
+        names += path + L'\0';
+    names += L'\0';
+    const std::size_t size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+    GlobalUnlock(block);
+    SendMessageW(window.frmMain, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+    Pump(window);
+}
+
+std::wstring TempPath(const wchar_t* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + name;
+}
+
+TEST_F(WindowTest, ADroppedShiftJisFileConvertsAsTheFileCommandDoes)
+{
+    const std::wstring path = TempPath(L"VintrelDrop.bas");
+    {
+        // Lines that end in LF alone break as CR LF in a file.
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const char shiftJis[] = "Sub A()\n\tx = 1 ' \x95\x5C\x8E\xA6\nEnd Sub\n";
+        DWORD written = 0;
+        WriteFile(file, shiftJis, sizeof shiftJis - 1, &written, nullptr);
+        CloseHandle(file);
+    }
+    Click(window->chkColBold);
+    TConvertOptions options;
+    options.ColBold = true;
+    const std::string fragment = ConvertSourceToHtml("Sub A()\r\n\tx = 1 ' 表示\r\nEnd Sub\r\n", options);
+
+    Drop(*window, {path});
+    EXPECT_EQ(window->AreaText(), fragment + "\r\n");
+    EXPECT_EQ(ClipboardUnicodeText(), fragment + "\r\n");
+
+    // A folder, or more than one file, is refused and changes nothing.
+    Drop(*window, {TempPath(L"")});
+    Drop(*window, {path, path});
+    EXPECT_EQ(window->AreaText(), fragment + "\r\n");
+    EXPECT_TRUE(shownFailures.empty());
+
+    DeleteFileW(path.c_str());
+    window->ConvertDroppedFile(Utf8(path));
+    ASSERT_EQ(shownFailures.size(), 1U);
+    EXPECT_EQ(shownFailures[0], "ファイル " + Utf8(path) + " は開けません.");
+}
+
+// A key as the keyboard delivers it to the focused control, through the
+// window's own message loop step.
+void Press(TMainWindow& window, UINT message, WPARAM key)
+{
+    PostMessageW(GetFocus(), message, key, 0);
+    Pump(window);
+}
+
+TEST_F(WindowTest, KeysFollowTheDialogRules)
+{
+    // Enter on a check box or in the tab-width box presses the default button;
+    // in the output area it makes a line break and presses nothing.
+    for (HWND from : {window->chkColBold, window->mmoTabSpace, window->cmdConvertClip}) {
+        SetWindowTextW(window->mmoHTML, L"");
+        OfferText("a\r\n");
+        SetFocus(from);
+        Press(*window, WM_KEYDOWN, VK_RETURN);
+        EXPECT_EQ(window->AreaText(), "a<br>\r\n\r\n");
+        EXPECT_EQ(Text(window->mmoTabSpace), L"2");
+    }
+    OfferText("b\r\n");
+    SetWindowTextW(window->mmoHTML, L"");
+    SetFocus(window->mmoHTML);
+    Press(*window, WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(window->AreaText(), "\r\n");
+    // Esc clicks nothing, anywhere.
+    for (HWND from : {window->chkColBold, window->cmdConvertClip, window->mmoHTML}) {
+        SetFocus(from);
+        Press(*window, WM_KEYDOWN, VK_ESCAPE);
+        EXPECT_EQ(window->AreaText(), "\r\n");
+        EXPECT_NE(IsWindow(window->frmMain), FALSE);
+    }
+
+    // The arrow keys cycle through the panel's controls and never leave it.
+    struct TArrow {
+        HWND from;
+        WPARAM key;
+        HWND to;
+    };
+    const TArrow arrows[] = {
+        {window->cmdHelp, VK_RIGHT, window->cmdConvertClip},  {window->cmdConvertClip, VK_LEFT, window->cmdHelp},
+        {window->cmdExit, VK_DOWN, window->chkCommentColor},  {window->chkColBold, VK_UP, window->chkCommentColor},
+        {window->mmoTabSpace, VK_RIGHT, window->mmoTabSpace},
+    };
+    for (const TArrow& arrow : arrows) {
+        SetFocus(arrow.from);
+        Press(*window, WM_KEYDOWN, arrow.key);
+        EXPECT_EQ(GetFocus(), arrow.to) << Utf8(Text(arrow.from)) << " " << arrow.key;
+    }
+    SetFocus(window->mmoHTML);
+    Press(*window, WM_KEYDOWN, VK_TAB);
+    EXPECT_EQ(GetFocus(), window->cmdConvertClip);
+
+    // The letter alone, on a check box, is the access letter of "Exit(&X)".
+    SetFocus(window->chkColColor);
+    Press(*window, WM_CHAR, L'x');
+    EXPECT_EQ(IsWindow(window->frmMain), FALSE);
+    ForgetQuit();
+}
+
+TEST_F(WindowTest, AltXExitsAndTheExitSavesTheSettings)
+{
+    Click(window->chkColColor);
+    SetFocus(window->mmoHTML);
+    Press(*window, WM_SYSCHAR, L'x');
+    EXPECT_EQ(IsWindow(window->frmMain), FALSE);
+    ForgetQuit();
+    EXPECT_EQ(TRegistryStore(ProgramRegistryKey()).ReadString("Setting", "ColColor", ""), "1");
 }
 
 // What the help window showed while it was open, seen from inside its loop.
