@@ -28,6 +28,13 @@ namespace {
 constexpr int kPanelHeight = 67;
 // A drop is converted once the program that started it has its answer.
 constexpr UINT WM_APP_CONVERTDROP = WM_APP + 1;
+// The area fills with a large text a slice at a time, one slice a message, so
+// that the window answers meanwhile; the clipboard holds the result already.
+constexpr UINT WM_APP_FILLAREA = WM_APP + 2;
+// A slice is sized so that it takes about this long; the control's cost per
+// character grows with the text it holds.
+constexpr DWORD kFillSliceMs = 100;
+constexpr std::size_t kFirstFillSlice = std::size_t{32} << 10;
 
 HWND Child(HWND parent, const wchar_t* type, const std::wstring& caption, DWORD style, WORD id)
 {
@@ -599,8 +606,9 @@ void TMainWindow::Layout()
         MoveWindow(place.control, s(place.left), panelTop + s(place.top), s(place.width), s(place.height), TRUE);
 }
 
-std::string TMainWindow::AreaText() const
+std::string TMainWindow::AreaText()
 {
+    FinishFill();
     return Utf8(WindowText(mmoHTML));
 }
 
@@ -644,11 +652,61 @@ void TMainWindow::ShowOutput()
     if (!host_->pending)
         return;
     host_->pending = false;
-    SetWindowTextW(mmoHTML, Wide(host_->text).c_str());
-    if (host_->selectAll)
-        SendMessageW(mmoHTML, EM_SETSEL, 0, -1);
+    fill_ = Wide(host_->text);
+    filled_ = 0;
+    fillSlice_ = kFirstFillSlice;
+    selectAllWhenFilled_ = host_->selectAll;
     host_->text.clear();
     host_->text.shrink_to_fit();
+    SetWindowTextW(mmoHTML, L"");
+    // Typing into a text that is still coming in would mix the two.
+    SendMessageW(mmoHTML, EM_SETREADONLY, TRUE, 0);
+    FillSlice();
+}
+
+void TMainWindow::FillSlice()
+{
+    std::size_t end = std::min(fill_.size(), filled_ + fillSlice_);
+    // A slice ends at a line's end, so that no CR LF and no surrogate pair is cut.
+    if (end < fill_.size()) {
+        const std::size_t lineEnd = fill_.rfind(L'\n', end - 1);
+        if (lineEnd != std::wstring::npos && lineEnd >= filled_)
+            end = lineEnd + 1;
+        else if (IS_HIGH_SURROGATE(fill_[end - 1]))
+            --end;
+    }
+    const std::wstring slice = fill_.substr(filled_, end - filled_);
+    const DWORD started = GetTickCount();
+    const int length = GetWindowTextLengthW(mmoHTML);
+    SendMessageW(mmoHTML, EM_SETSEL, static_cast<WPARAM>(length), length);
+    SendMessageW(mmoHTML, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(slice.c_str()));
+    filled_ = end;
+    const DWORD took = GetTickCount() - started;
+    if (took < kFillSliceMs / 2)
+        fillSlice_ *= 2;
+    else if (took > kFillSliceMs * 2 && fillSlice_ > kFirstFillSlice)
+        fillSlice_ /= 2;
+    if (filled_ < fill_.size()) {
+        PostMessageW(frmMain, WM_APP_FILLAREA, 0, 0);
+        return;
+    }
+    fill_.clear();
+    fill_.shrink_to_fit();
+    filled_ = 0;
+    SendMessageW(mmoHTML, EM_SETREADONLY, FALSE, 0);
+    SendMessageW(mmoHTML, EM_SETSEL, 0, selectAllWhenFilled_ ? -1 : 0);
+    SendMessageW(mmoHTML, EM_SCROLLCARET, 0, 0);
+}
+
+void TMainWindow::FinishFill()
+{
+    while (!fill_.empty())
+        FillSlice();
+}
+
+bool TMainWindow::Filling() const
+{
+    return !fill_.empty();
 }
 
 void TMainWindow::Close()
@@ -656,6 +714,7 @@ void TMainWindow::Close()
     if (closing_)
         return;
     closing_ = true;
+    FinishFill();
     Guarded([this] { FormDestroy(); });
     DestroyWindow(frmMain);
 }
@@ -706,6 +765,8 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         return 0;
     case WM_CTLCOLOREDIT:
+    // Read-only while a large text comes in, and to be seen as before.
+    case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == mmoHTML) {
             const auto dc = reinterpret_cast<HDC>(wParam);
             SetTextColor(dc, ColorOf(font_.Color));
@@ -744,7 +805,12 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_APP_CONVERTDROP:
+        FinishFill();
         ConvertDroppedFile(dropped_);
+        return 0;
+    case WM_APP_FILLAREA:
+        if (Filling())
+            FillSlice();
         return 0;
     default:
         break;
@@ -754,6 +820,8 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TMainWindow::Command(WORD id)
 {
+    // Every command finds the area whole.
+    FinishFill();
     switch (id) {
     case kIdConvertClip:
     case kIdMenuConvertClip:

@@ -88,8 +88,10 @@ public:
     HWND cmdConvertFile = nullptr;
     HMENU MainMenu = nullptr;
 
-    // The area's whole text, UTF-8, as the user sees it.
-    std::string AreaText() const;
+    // The area's whole text, UTF-8, as the user sees it once it has filled.
+    std::string AreaText();
+    // Whether a large result is still coming into the area.
+    bool Filling() const;
     bool Checked(WORD menuItem) const;
     const TAreaFont& AreaFont() const { return font_; }
     void SetAreaFont(const TAreaFont& font);
@@ -132,8 +134,11 @@ private:
     void mnuFontClick();
     void mnuReturnRightClick();
 
-    // Shows what the commands left in the area, once they are done with it.
+    // Shows what the commands left in the area, once they are done with it: a
+    // slice now, the rest a slice a message.
     void ShowOutput();
+    void FillSlice();
+    void FinishFill();
 
     struct TDialogMemory {
         std::wstring path;
@@ -156,6 +161,10 @@ private:
     TDialogMemory openMemory_;
     TDialogMemory saveMemory_;
     std::string dropped_;
+    std::wstring fill_;
+    std::size_t filled_ = 0;
+    std::size_t fillSlice_ = 0;
+    bool selectAllWhenFilled_ = false;
     bool closing_ = false;
 };
 

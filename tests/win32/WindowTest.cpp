@@ -463,6 +463,31 @@ TEST_F(WindowTest, ADroppedShiftJisFileConvertsAsTheFileCommandDoes)
     EXPECT_EQ(shownFailures[0], "ファイル " + Utf8(path) + " は開けません.");
 }
 
+TEST_F(WindowTest, ALargeResultIsOnTheClipboardAtOnceAndFillsTheAreaAfterwards)
+{
+    std::string source;
+    for (int line = 0; source.size() < (std::size_t{150} << 10); ++line)
+        source += "\tDim 名前" + std::to_string(line) + " As String ' コメント\r\n";
+    const std::string fragment = ConvertSourceToHtml(source, TConvertOptions());
+    OfferText(source);
+    Click(window->cmdConvertClip);
+    EXPECT_EQ(ClipboardUnicodeText(), fragment + "\r\n");
+    EXPECT_TRUE(window->Filling());
+    // Typing does not mix into a text still coming in.
+    EXPECT_NE(GetWindowLongPtrW(window->mmoHTML, GWL_STYLE) & ES_READONLY, 0);
+    Pump(*window);
+    EXPECT_FALSE(window->Filling());
+    EXPECT_EQ(GetWindowLongPtrW(window->mmoHTML, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(window->AreaText(), fragment + "\r\n");
+
+    // A command while the area fills finds it whole, and replaces it.
+    OfferText(source);
+    Click(window->cmdConvertClip);
+    OfferText("x\r\n");
+    Click(window->cmdConvertClip);
+    EXPECT_EQ(window->AreaText(), "x<br>\r\n\r\n");
+}
+
 // A key as the keyboard delivers it to the focused control, through the
 // window's own message loop step.
 void Press(TMainWindow& window, UINT message, WPARAM key)
