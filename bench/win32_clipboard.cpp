@@ -72,8 +72,9 @@ int main()
         }
         const double shown = Seconds(Clock::now() - clicked);
 
-        HWND floor = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL,
-                                     0, 0, 600, 300, window->frmMain, nullptr, nullptr, nullptr);
+        HWND floor = CreateWindowExW(0, L"EDIT", L"",
+                                     WS_CHILD | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL, 0, 0, 600,
+                                     300, window->frmMain, nullptr, nullptr, nullptr);
         SendMessageW(floor, EM_SETLIMITTEXT, 0, 0);
         const std::wstring wide = Wide(fragment + "\r\n");
         t0 = Clock::now();

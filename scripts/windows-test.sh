@@ -66,4 +66,16 @@ out=$(printf 'a\r\n\tb' | "$wine" "$build/src/cli/vintrel-convert.exe" | od -An 
     echo "windows-test: vintrel-convert.exe wrote:$out" >&2
     failed=1
 }
+
+# --- The Windows window, end to end ---------------------------------------
+# On a real X display against the Linux filter of the debug build; it skips,
+# saying why, where a tool or that filter is missing.
+echo "windows-test: the window program under wine on Xvfb"
+status=0
+bash "$root/tests/win32/window_e2e.sh" "$build" "$root/build/debug/src/cli/vintrel-convert" || status=$?
+case "$status" in
+0 | 77) ;;
+*) failed=1 ;;
+esac
+# --------------------------------------------------------------------------
 exit "$failed"

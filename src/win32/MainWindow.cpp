@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "convert/ConversionCommands.h"
@@ -904,19 +905,30 @@ void TMainWindow::FormDestroy()
 
 void TMainWindow::cmdConvertClipClick()
 {
-    Guarded([this] { ConvertClipboard(*host_); });
-    ShowOutput();
+    RunConversion([this] { ConvertClipboard(*host_); });
 }
 
 void TMainWindow::cmdConvertFileClick()
 {
-    Guarded([this] { ConvertFile(*host_); });
-    ShowOutput();
+    RunConversion([this] { ConvertFile(*host_); });
 }
 
 void TMainWindow::ConvertDroppedFile(const std::string& path)
 {
-    Guarded([&] { ConvertChosenFile(*host_, path); });
+    RunConversion([&] { ConvertChosenFile(*host_, path); });
+}
+
+void TMainWindow::RunConversion(const std::function<void()>& command)
+{
+    // The area shows what the command left before a failure's box does.
+    Guarded([&] {
+        try {
+            command();
+        } catch (...) {
+            ShowOutput();
+            throw;
+        }
+    });
     ShowOutput();
 }
 

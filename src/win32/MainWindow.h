@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -139,6 +140,8 @@ private:
     void ShowOutput();
     void FillSlice();
     void FinishFill();
+    // A conversion command under the failure path, the area shown after it.
+    void RunConversion(const std::function<void()>& command);
 
     struct TDialogMemory {
         std::wstring path;
