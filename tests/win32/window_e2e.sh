@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # The Windows window program under wine on a real X display (Xvfb, openbox),
 # driven with xdotool and read with xclip: the clipboard command on LF and
 # CR LF text against the Linux filter in both flavours (wine bridges the
@@ -6,11 +7,16 @@
 # text/html, which carries the fragment); an Options item's effect; a bad tab
 # width's stop box; the settings across a restart; English under en_US.
 #
-#   window_e2e.sh WINDOWS_BUILD LINUX_FILTER
+#   window_e2e.sh WINDOWS_BUILD LINUX_FILTER [INSTALLER]
+#
+# With INSTALLER, last: its silent install for the user (the program, its
+# Start-menu entry and its entry among the installed programs) and the silent
+# uninstall, which leaves the settings.
 #
 # Each run in a fresh wine prefix in the build folder, given the font
 # replacements a Japanese Windows has, so that the menus draw. Screenshots stay
 # in the prefix's folder. Skips (77) when a tool is missing.
+# shellcheck disable=SC2317  # the waits below run their checks through poll
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "$1" && pwd)
@@ -118,7 +124,10 @@ xdotool key --clearmodifiers Tab Tab Tab Tab Tab Tab ctrl+a a b c Return
 poll 100 stop_box_shown || fail "no stop box for the tab width"
 import -window root "$shots/stop-box.png"
 xdotool key --clearmodifiers Return
-poll 100 eval '! stop_box_shown' || fail "the stop box did not close"
+stop_box_gone() {
+    ! stop_box_shown
+}
+poll 100 stop_box_gone || fail "the stop box did not close"
 sleep 0.5
 xdotool key --clearmodifiers ctrl+a 4 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 close_vintrel
@@ -132,8 +141,34 @@ convert_clipboard "restart"
 expect_flavours "after the restart" --col-bold --tab-space 4
 close_vintrel
 
+# shellcheck disable=SC2034  # read by wait_for_main_window
 main_window_title="Vintrel  Source code->HTML converter"
 start_vintrel en_US.UTF-8
 import -window root "$shots/english.png"
 close_vintrel
+
+if [ -n "${3:-}" ]; then
+    uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vintrel'
+    "$wine" "$3" /S
+    local_data=$("$wine" cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')
+    installed=$("$wine" winepath -u "$local_data\\Programs\\Vintrel" | tr -d '\r')
+    # cmd quotes what has blanks in it.
+    programs=$("$wine" cmd /c echo '%APPDATA%\Microsoft\Windows\Start Menu\Programs' | tr -d '\r"')
+    start_menu=$("$wine" winepath -u "$programs" | tr -d '\r')
+    if [ ! -f "$installed/Vintrel.exe" ] || [ ! -f "$installed/vintrel-convert.exe" ]; then
+        fail "the installer put no programs into $installed"
+    fi
+    [ -f "$start_menu/Vintrel.lnk" ] || fail "the installer made no Start-menu entry in $start_menu"
+    "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
+        fail "the installer did not enter the program among the installed ones"
+    "$wine" "$installed/Uninstall.exe" /S
+    # The uninstaller runs from a copy of itself and returns at once.
+    uninstalled() {
+        [ ! -e "$installed/Vintrel.exe" ] && ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1
+    }
+    poll 300 uninstalled || fail "the uninstaller left the program or its entry among the installed ones"
+    [ ! -e "$start_menu/Vintrel.lnk" ] || fail "the uninstaller left the Start-menu entry"
+    "$wine" reg query 'HKCU\Software\Oskaby\Vintrel\Setting' /v TabSpace >/dev/null 2>&1 ||
+        fail "the uninstaller took the user's settings"
+fi
 echo "window_e2e: passed; screenshots in $shots"
