@@ -3,10 +3,12 @@
 
 #include <string_view>
 
+#include "model/Settings.h"
+
 namespace vintrel::win32 {
 
-// The face the windows are designed with, UTF-8.
-inline constexpr std::string_view kDesignedWindowFace = "ＭＳ Ｐゴシック";
+// The face the windows are designed with, UTF-8: the output area's too.
+inline constexpr std::string_view kDesignedWindowFace = kDesignedFontName;
 
 // The window's pixels per inch; the system's for none.
 int DpiOf(void* window);

@@ -268,6 +268,41 @@ TEST_F(WindowTest, ATabWidthThatIsNoNumberStopsWithItsMessageAndLeavesTheClipboa
     EXPECT_EQ(window->AreaText(), "x<br>\r\n\r\n");
 }
 
+TEST_F(WindowTest, AClipboardHeldOpenByAnotherProgramIsAskedAgainThenReported)
+{
+    OfferText("x\r\n");
+    SetWindowTextW(window->mmoHTML, L"kept");
+    // Another thread stands for the other program: it holds the clipboard open
+    // for longer than the window asks.
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    struct THolder {
+        HANDLE opened;
+        HANDLE release;
+    } holder{opened, release};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* parameter) -> DWORD {
+            auto* h = static_cast<THolder*>(parameter);
+            OpenClipboard(nullptr);
+            SetEvent(h->opened);
+            WaitForSingleObject(h->release, 5000);
+            CloseClipboard();
+            return 0;
+        },
+        &holder, 0, nullptr);
+    WaitForSingleObject(opened, 5000);
+    Click(window->cmdConvertClip);
+    SetEvent(release);
+    WaitForSingleObject(thread, 5000);
+    for (HANDLE handle : {thread, opened, release})
+        CloseHandle(handle);
+    EXPECT_EQ(shownFailures, std::vector<std::string>{"クリップボードを開くことができません."});
+    // Nothing was lost: the area as it was, the clipboard too.
+    EXPECT_EQ(window->AreaText(), "kept");
+    EXPECT_EQ(ClipboardUnicodeText(), "x\r\n");
+}
+
 TEST_F(WindowTest, EachOptionBoxAndItsMenuItemStayInStep)
 {
     struct TPair {

@@ -5,7 +5,9 @@
 # CR LF text against the Linux filter in both flavours (wine bridges the
 # UTF-16 text to UTF8_STRING, CR LF becoming LF, and "HTML Format" to
 # text/html, which carries the fragment); an Options item's effect; a bad tab
-# width's stop box; the settings across a restart; English under en_US.
+# width's stop box; the help window; a Shift-JIS file through the open dialog;
+# Save As; a size from the font dialog into the store; the settings across a
+# restart; English under en_US.
 #
 #   window_e2e.sh WINDOWS_BUILD LINUX_FILTER [INSTALLER]
 #
@@ -81,7 +83,7 @@ expect_flavours() {
     printf '\n' >>"$work/expected.txt"
     read_clipboard "$work/text.txt"
     cmp -s "$work/text.txt" "$work/expected.txt" ||
-        fail "$what: the text flavour differs: $(diff "$work/expected.txt" "$work/text.txt" | head -5)"
+        fail "$what: the text flavour differs: $(diff "$work/expected.txt" "$work/text.txt" | head -12)"
     "$filter" --html-block "$@" <"$work/source" | sed 's/font-family: [^;]*;//' >"$work/expected.html"
     read_clipboard "$work/html" text/html
     sed 's/font-family: [^;]*;//' "$work/html" >"$work/got.html"
@@ -130,11 +132,73 @@ stop_box_gone() {
 poll 100 stop_box_gone || fail "the stop box did not close"
 sleep 0.5
 xdotool key --clearmodifiers ctrl+a 4 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+
+# A window of the program other than the main window, by its title.
+find_other_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$app_pid" --name "$1" 2>/dev/null); do
+        [ "$id" != "$window" ] && return 0
+    done
+    return 1
+}
+
+other_window_gone() {
+    ! find_other_window "$1"
+}
+
+# The help window: modal, Esc in its text area does nothing, Tab and Enter close it.
+xdotool key --clearmodifiers alt+h
+poll 100 find_other_window '^HELP$' || fail "Alt+H opened no help window"
+import -window root "$shots/help.png"
+xdotool key --clearmodifiers Escape
+sleep 0.3
+find_other_window '^HELP$' || fail "Esc in the help text closed the help window"
+xdotool key --clearmodifiers Tab Return
+poll 100 other_window_gone '^HELP$' || fail "Tab and Enter did not close the help window"
+
+# A Shift-JIS file through the open dialog ("ファイルから変換(&F)..."); wine's
+# Z: drive is the root of the file system.
+windows_path() {
+    printf 'Z:%s' "${1//\//\\}"
+}
+printf 'Sub A()\n\tx = 1 \047 \225\134\216\246\nEnd Sub\n' >"$work/module.bas"
+iconv -f SHIFT_JIS -t UTF-8 "$work/module.bas" >"$work/source"
+read_clipboard "$work/offered"
+xdotool key --clearmodifiers alt+f f
+poll 100 find_other_window '.' || fail "no open dialog"
+sleep 0.5
+xdotool type --delay 20 "$(windows_path "$work/module.bas")"
+xdotool key --clearmodifiers Return
+poll 100 clipboard_changed || fail "the file command left the clipboard as it was"
+expect_flavours "the Shift-JIS file" --col-bold --tab-space 4
+
+# Save As ("名前を付けて保存(&A)..."): the area's text, UTF-8, byte for byte.
+xdotool key --clearmodifiers alt+f a
+poll 100 find_other_window '.' || fail "no save dialog"
+sleep 0.5
+xdotool type --delay 20 "$(windows_path "$work/saved.htm")"
+xdotool key --clearmodifiers Return
+poll 100 test -s "$work/saved.htm" || fail "Save As wrote no file"
+"$filter" --col-bold --tab-space 4 <"$work/source" >"$work/expected.htm"
+printf '\r\n' >>"$work/expected.htm"
+cmp -s "$work/saved.htm" "$work/expected.htm" || fail "Save As wrote other bytes than the area holds"
+
+# The font dialog ("フォント(&F)..."): a size typed into it reaches the store at exit.
+xdotool key --clearmodifiers alt+v f
+poll 100 find_other_window '.' || fail "no font dialog"
+sleep 0.5
+import -window root "$shots/font-dialog.png"
+xdotool key --clearmodifiers Tab Tab ctrl+a
+xdotool type --delay 20 16
+xdotool key --clearmodifiers Return
+poll 100 other_window_gone '.' || fail "the font dialog did not close"
+import -window root "$shots/font-chosen.png"
 close_vintrel
 
 # The exit saved every value; the restart shows them.
-stored=$("$wine" reg query 'HKCU\Software\Oskaby\Vintrel\Setting' /v TabSpace 2>/dev/null | tr -d '\r')
-grep -q 'REG_SZ *4$' <<<"$stored" || fail "TabSpace was not stored as 4: $stored"
+stored=$("$wine" reg query 'HKCU\Software\Oskaby\Vintrel\Setting' 2>/dev/null | tr -d '\r')
+grep -q 'TabSpace *REG_SZ *4$' <<<"$stored" || fail "TabSpace was not stored as 4: $stored"
+grep -q 'FontSize *REG_SZ *16$' <<<"$stored" || fail "the font dialog's size was not stored: $stored"
 start_vintrel
 offer_clipboard "$work/source" "the source after the restart"
 convert_clipboard "restart"
