@@ -576,8 +576,11 @@ void TMainWindow::ApplyFonts()
 void TMainWindow::SetAreaFont(const TAreaFont& font)
 {
     font_ = font;
+    // The stored height is in pixels of the screen the settings speak of; on a
+    // monitor of other pixels per inch the font keeps its size to the eye.
+    const int height = MulDiv(font.Height, dpi_, ScreenPixelsPerInch());
     // A face name holds at most 31 characters; the store's rule cut it already.
-    HFONT made = CreateFontW(font.Height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
+    HFONT made = CreateFontW(height, 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic, font.Underline,
                              font.StrikeOut, static_cast<BYTE>(font.Charset), OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                              Wide(font.Name).substr(0, LF_FACESIZE - 1).c_str());
@@ -761,6 +764,16 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CLOSE:
         Close();
+        return 0;
+    // Windows ends the session: the program ends as if closed, its settings saved.
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE && !closing_) {
+            closing_ = true;
+            FinishFill();
+            Guarded([this] { FormDestroy(); });
+        }
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
@@ -987,7 +1000,7 @@ void TMainWindow::mnuReturnRightClick()
 void TMainWindow::mnuFontClick()
 {
     LOGFONTW chosen{};
-    chosen.lfHeight = font_.Height;
+    chosen.lfHeight = MulDiv(font_.Height, dpi_, ScreenPixelsPerInch());
     chosen.lfWeight = font_.Bold ? FW_BOLD : FW_NORMAL;
     chosen.lfItalic = font_.Italic;
     chosen.lfUnderline = font_.Underline;
@@ -1006,7 +1019,7 @@ void TMainWindow::mnuFontClick()
         return;
     TAreaFont after = font_;
     after.Name = Utf8(chosen.lfFaceName);
-    after.Height = chosen.lfHeight;
+    after.Height = MulDiv(chosen.lfHeight, ScreenPixelsPerInch(), dpi_);
     after.Bold = chosen.lfWeight > FW_NORMAL;
     after.Italic = chosen.lfItalic != 0;
     after.Underline = chosen.lfUnderline != 0;
