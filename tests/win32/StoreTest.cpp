@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "shared/Errors.h"
@@ -90,6 +91,27 @@ TEST(IniStore, WritesUtf16WithAMarkSoThatAJapaneseNameSurvives)
     EXPECT_NE(text.find(L"FontName=ＭＳ Ｐゴシック"), std::wstring::npos);
     file.close();
     DeleteFileW(path.c_str());
+}
+
+TEST(ProgramStore, AnIniFileBesideTheProgramMakesItPortable)
+{
+    const std::wstring ini = ProgramFolder() + kPortableIniName;
+    DeleteFileW(ini.c_str());
+    EXPECT_NE(dynamic_cast<TRegistryStore*>(OpenProgramStore().get()), nullptr);
+    // An empty file, as the user makes it, is enough.
+    CloseHandle(CreateFileW(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    {
+        const std::unique_ptr<ISettingsStore> store = OpenProgramStore();
+        ASSERT_NE(dynamic_cast<TIniStore*>(store.get()), nullptr);
+        store->WriteString("Setting", "FontName", "ＭＳ Ｐゴシック");
+        EXPECT_EQ(store->ReadString("Setting", "FontName", ""), "ＭＳ Ｐゴシック");
+    }
+    std::ifstream file(std::filesystem::path(ini), std::ios::binary);
+    char mark[2] = {};
+    file.read(mark, 2);
+    EXPECT_EQ(std::string(mark, 2), "\xFF\xFE");
+    file.close();
+    DeleteFileW(ini.c_str());
 }
 
 // The HTML flavour's header names byte offsets into the UTF-8 data.
