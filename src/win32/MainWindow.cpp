@@ -132,12 +132,7 @@ public:
 
     void AppendOutputLine(std::string_view utf8) override
     {
-        if (!text.empty() && !text.ends_with("\r\n"))
-            text += "\r\n";
-        if (text.size() + utf8.size() + 2 > OutputCapacity())
-            throw EOutOfCapacity(std::string(msg::kMemoLimit));
-        text.append(utf8);
-        text += "\r\n";
+        AppendLine(text, utf8);
         pending = true;
     }
 

@@ -57,6 +57,17 @@ std::size_t OutputCapacity()
     return std::size_t{64} << 20;
 }
 
+void AppendLine(std::string& text, std::string_view line)
+{
+    const bool breakFirst = !text.empty() && !text.ends_with("\r\n");
+    if (text.size() + (breakFirst ? 2 : 0) + line.size() + 2 > OutputCapacity())
+        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    if (breakFirst)
+        text += "\r\n";
+    text.append(line);
+    text += "\r\n";
+}
+
 std::string ReadTextFile(const std::string& path)
 {
     const THandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -4,12 +4,19 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace vintrel::win32 {
 
 // How many bytes of UTF-8 the output area holds.
 // To be replaced by the model's rule for the output area's capacity.
 std::size_t OutputCapacity();
+
+// The area's text with line appended as the area appends a line: after a
+// line break, and followed by one. Throws EOutOfCapacity, text unchanged, when
+// the result would not fit OutputCapacity().
+// To be replaced by the model's rules for the output area.
+void AppendLine(std::string& text, std::string_view line);
 
 // A file's text as the area shows it: UTF-8, line breaks CR LF, cut at its
 // first NUL. Throws EFOpenError and EOutOfCapacity as IConversionHost says.
