@@ -78,10 +78,10 @@ int HexValue(char c)
 std::optional<std::uint32_t> ReadColour(std::string_view text)
 {
     static constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
-        {"black", 0x000000}, {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
-        {"maroon", 0x800000}, {"red", 0xFF0000},   {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
-        {"green", 0x008000}, {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
-        {"navy", 0x000080},  {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF}};
+        {"black", 0x000000},  {"silver", 0xC0C0C0}, {"gray", 0x808080},   {"white", 0xFFFFFF},
+        {"maroon", 0x800000}, {"red", 0xFF0000},    {"purple", 0x800080}, {"fuchsia", 0xFF00FF},
+        {"green", 0x008000},  {"lime", 0x00FF00},   {"olive", 0x808000},  {"yellow", 0xFFFF00},
+        {"navy", 0x000080},   {"blue", 0x0000FF},   {"teal", 0x008080},   {"aqua", 0x00FFFF}};
     text = Trimmed(text);
     if (text.starts_with('#') && (text.size() == 4 || text.size() == 7)) {
         std::uint32_t colour = 0;
@@ -297,8 +297,8 @@ std::optional<TFormatChange> ReadAttributes(const TKnownElement& element, const 
 std::optional<std::pair<std::uint32_t, std::size_t>> ReadReference(std::string_view html, std::size_t at)
 {
     static constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
-        {"nbsp", 0xA0}, {"lt", '<'},  {"gt", '>'},  {"amp", '&'},   {"quot", '"'},
-        {"apos", '\''}, {"LT", '<'},  {"GT", '>'},  {"AMP", '&'},   {"QUOT", '"'}};
+        {"nbsp", 0xA0}, {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'},
+        {"apos", '\''}, {"LT", '<'}, {"GT", '>'}, {"AMP", '&'}, {"QUOT", '"'}};
     const std::size_t semicolon = html.find(';', at + 1);
     if (semicolon == std::string_view::npos || semicolon - at > 12)
         return std::nullopt;
@@ -452,11 +452,20 @@ private:
             OpenRun(format);
         }
         switch (code) {
-        case '<': out_ += "&lt;"; break;
-        case '>': out_ += "&gt;"; break;
-        case '&': out_ += "&amp;"; break;
-        case 0xA0: out_ += "&nbsp;"; break;
-        default: AppendUtf8(out_, code);
+        case '<':
+            out_ += "&lt;";
+            break;
+        case '>':
+            out_ += "&gt;";
+            break;
+        case '&':
+            out_ += "&amp;";
+            break;
+        case 0xA0:
+            out_ += "&nbsp;";
+            break;
+        default:
+            AppendUtf8(out_, code);
         }
     }
 
@@ -477,8 +486,8 @@ private:
             if (format.strike)
                 parts.back() += " line-through";
         }
-        for (const auto& [name, colour] : {std::pair{"color: ", format.colour},
-                                           std::pair{"background-color: ", format.background}}) {
+        for (const auto& [name, colour] :
+             {std::pair{"color: ", format.colour}, std::pair{"background-color: ", format.background}}) {
             if (colour) {
                 parts.emplace_back(name);
                 AppendColour(parts.back(), *colour);
@@ -608,8 +617,8 @@ std::string PreviewMarkup(std::string_view html, std::string_view leadFace)
                 at = tag->end;
                 continue;
             }
-            const std::optional<TFormatChange> change =
-                element != nullptr ? ReadAttributes(*element, *tag) : std::nullopt;
+            const std::optional<TFormatChange> change = element != nullptr ? ReadAttributes(*element, *tag)
+                                                                           : std::nullopt;
             if (change && element->lineBreak) {
                 writer.LineBreak();
                 at = tag->end;

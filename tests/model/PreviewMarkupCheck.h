@@ -41,10 +41,13 @@ inline std::string PreviewMarkupFault(std::string_view markup)
         return "not in the block";
     const std::size_t opening = markup.find("\">") + 2;
     const std::string_view body = markup.substr(opening, markup.size() - opening - 6);
-    static constexpr std::string_view kParts[] = {"font-weight: bold", "font-style: italic",
+    static constexpr std::string_view kParts[] = {"font-weight: bold",
+                                                  "font-style: italic",
                                                   "text-decoration: underline line-through",
-                                                  "text-decoration: underline", "text-decoration: line-through",
-                                                  "color: #", "background-color: #"};
+                                                  "text-decoration: underline",
+                                                  "text-decoration: line-through",
+                                                  "color: #",
+                                                  "background-color: #"};
     bool inRun = false;
     for (std::size_t at = 0; at < body.size();) {
         const std::string_view rest = body.substr(at);

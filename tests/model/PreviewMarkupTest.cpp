@@ -54,8 +54,9 @@ TEST(PreviewMarkup, TheProgramsOwnFragmentAndBlockTakeEffect)
         // The converter closes a column-1 line's tags in the order it opened them.
         {"<b><font color=\"#000099\">Sub</b></font>&nbsp;x<br>\r\n",
          "<span style=\"font-weight: bold; color: #000099\">Sub</span>&nbsp;x"},
-        {"<b><font color=\"#000099\">S</b>t</font>u", "<span style=\"font-weight: bold; color: #000099\">S</span>"
-                                                       "<span style=\"color: #000099\">t</span>u"},
+        {"<b><font color=\"#000099\">S</b>t</font>u",
+         "<span style=\"font-weight: bold; color: #000099\">S</span>"
+         "<span style=\"color: #000099\">t</span>u"},
         {"a<br>\r\n<br>\r\nb<br>\r\n", "a<br><br>b"},
         {"&lt;&gt;&amp;&quot;&apos;&#26085;&#x672C;&LT;", "&lt;&gt;&amp;\"'日本&lt;"},
         // The code block as the clipboard offers it today and as blog editors
@@ -82,8 +83,9 @@ TEST(PreviewMarkup, TheInlineElementsAUserMayAddTakeEffect)
         {"<B><I><U><S>x</S></U></I></B>",
          "<span style=\"font-weight: bold; font-style: italic; text-decoration: underline line-through\">x</span>"},
         // As a browser mends it: y is still italic.
-        {"<b><i>x</b>y</i>z", "<span style=\"font-weight: bold; font-style: italic\">x</span>"
-                              "<span style=\"font-style: italic\">y</span>z"},
+        {"<b><i>x</b>y</i>z",
+         "<span style=\"font-weight: bold; font-style: italic\">x</span>"
+         "<span style=\"font-style: italic\">y</span>z"},
         {"<font color=red>r</font><font color='#abc'>s</font><span style=\"background-color:#FF0 ; color: Navy\">t",
          "<span style=\"color: #FF0000\">r</span><span style=\"color: #AABBCC\">s</span>"
          "<span style=\"color: #000080; background-color: #FFFF00\">t</span>"},
@@ -173,10 +175,12 @@ TEST(PreviewMarkup, NamesTheBlocksFacesWithTheLeadFaceFirst)
         const std::string markup = PreviewMarkup("x", lead);
         return markup.substr(0, markup.find("; font-size: 10pt;"));
     };
-    EXPECT_EQ(faces(""), "<div style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
-                         "'Noto Sans Mono CJK JP', 'IPAGothic', monospace");
-    EXPECT_EQ(faces("IPAGothic"), "<div style=\"font-family: 'IPAGothic', 'ＭＳ ゴシック', 'MS Gothic', "
-                                  "'Osaka-Mono', 'Noto Sans Mono CJK JP', monospace");
+    EXPECT_EQ(faces(""),
+              "<div style=\"font-family: 'ＭＳ ゴシック', 'MS Gothic', 'Osaka-Mono', "
+              "'Noto Sans Mono CJK JP', 'IPAGothic', monospace");
+    EXPECT_EQ(faces("IPAGothic"),
+              "<div style=\"font-family: 'IPAGothic', 'ＭＳ ゴシック', 'MS Gothic', "
+              "'Osaka-Mono', 'Noto Sans Mono CJK JP', monospace");
     EXPECT_EQ(faces("Arial"), faces(""));
 }
 
@@ -184,14 +188,65 @@ TEST(PreviewMarkup, NamesTheBlocksFacesWithTheLeadFaceFirst)
 // each document.
 TEST(PreviewMarkup, RandomDocumentsGiveOnlyWhatTheViewLaysOutAtOnce)
 {
-    static const char* const kPieces[] = {
-        "<table>", "<tr>", "<td>", "</td>", "</table>", "<b>", "</b>", "<i>", "</i>", "<u>", "</s>", "<s>",
-        "<div>", "</div>", "<div style=\"color: #123456\">", "<span style=\"background-color: red\">",
-        "</span>", "<font color=\"#006600\">", "<font face=\"x\">", "</font>", "<br>", "<br/>", "< b>",
-        "</ b>", "<\"img\">", "<'table'>", "<&#116;able>", "<p style=\"margin-top:9000000px\">", "<!--",
-        "-->", "<embed>", "<wbr>", "<?", "x", "xxxxxxxx", " ", "\r\n", "\t", "&nbsp;", "&lt;", "&#x3042;",
-        "&#0;", "&", "&amp", "<", ">", "\"", "'", "=", "日本", "\xE3\x81", "\xFF", "\v", "<strong>", "</em>",
-        "<code>", "</code>", "<B style=\"x\">", "<span lang=ja style='color:#ABCDEF;'>"};
+    static const char* const kPieces[] = {"<table>",
+                                          "<tr>",
+                                          "<td>",
+                                          "</td>",
+                                          "</table>",
+                                          "<b>",
+                                          "</b>",
+                                          "<i>",
+                                          "</i>",
+                                          "<u>",
+                                          "</s>",
+                                          "<s>",
+                                          "<div>",
+                                          "</div>",
+                                          "<div style=\"color: #123456\">",
+                                          "<span style=\"background-color: red\">",
+                                          "</span>",
+                                          "<font color=\"#006600\">",
+                                          "<font face=\"x\">",
+                                          "</font>",
+                                          "<br>",
+                                          "<br/>",
+                                          "< b>",
+                                          "</ b>",
+                                          "<\"img\">",
+                                          "<'table'>",
+                                          "<&#116;able>",
+                                          "<p style=\"margin-top:9000000px\">",
+                                          "<!--",
+                                          "-->",
+                                          "<embed>",
+                                          "<wbr>",
+                                          "<?",
+                                          "x",
+                                          "xxxxxxxx",
+                                          " ",
+                                          "\r\n",
+                                          "\t",
+                                          "&nbsp;",
+                                          "&lt;",
+                                          "&#x3042;",
+                                          "&#0;",
+                                          "&",
+                                          "&amp",
+                                          "<",
+                                          ">",
+                                          "\"",
+                                          "'",
+                                          "=",
+                                          "日本",
+                                          "\xE3\x81",
+                                          "\xFF",
+                                          "\v",
+                                          "<strong>",
+                                          "</em>",
+                                          "<code>",
+                                          "</code>",
+                                          "<B style=\"x\">",
+                                          "<span lang=ja style='color:#ABCDEF;'>"};
     std::mt19937 random(20270104);
     for (int document = 0; document < 1000; ++document) {
         std::size_t favourite[4];
