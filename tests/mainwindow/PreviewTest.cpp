@@ -156,7 +156,6 @@ TEST_F(PreviewTest, ShowsTheConversionAsABrowserWouldAndFollowsEdits)
         QStringLiteral("' 合計 <値>\r\nSub A()\r\n\tIf a < b & c Then s = \"小\"\r\nEnd Sub\r\n"));
     window->cmdConvertClip->click();
     // Blanks shown as no-break spaces, each tab as two of them.
-    // The <br> that ends the block adds no empty line, as in a browser.
     EXPECT_EQ(Shown(), QStringLiteral("' 合計 <値>\nSub A()\n  If a < b & c Then s = \"小\"\nEnd Sub"));
     const QTextBlock first = window->htmPreview->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x66, 0x00));
