@@ -103,7 +103,8 @@ std::optional<std::uint32_t> ReadColour(std::string_view text)
     return std::nullopt;
 }
 
-// How a run of text looks; unset colours are the block's.
+// How a run of text looks, and what an element sets in the look of the text
+// inside it; unset colours are the block's, or those around it.
 struct TFormat {
     bool bold = false;
     bool italic = false;
@@ -113,27 +114,17 @@ struct TFormat {
     std::optional<std::uint32_t> background;
 
     bool operator==(const TFormat&) const = default;
-};
 
-// What an element sets in the format of the text inside it.
-struct TFormatChange {
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
-    std::optional<std::uint32_t> colour;
-    std::optional<std::uint32_t> background;
-
-    TFormat AppliedTo(TFormat format) const
+    // This format of an element's inside, around it the format outside.
+    TFormat Inside(const TFormat& outside) const
     {
-        format.bold = format.bold || bold;
-        format.italic = format.italic || italic;
-        format.underline = format.underline || underline;
-        format.strike = format.strike || strike;
-        if (colour)
-            format.colour = colour;
-        if (background)
-            format.background = background;
+        TFormat format = *this;
+        format.bold = bold || outside.bold;
+        format.italic = italic || outside.italic;
+        format.underline = underline || outside.underline;
+        format.strike = strike || outside.strike;
+        format.colour = colour ? colour : outside.colour;
+        format.background = background ? background : outside.background;
         return format;
     }
 };
@@ -249,7 +240,7 @@ std::optional<TTag> ReadTag(std::string_view html, std::size_t at)
 
 // The declarations of a style attribute that take effect; the others, faces
 // and sizes among them, are left out.
-void ReadStyle(std::string_view style, TFormatChange& change)
+void ReadStyle(std::string_view style, TFormat& change)
 {
     while (!style.empty()) {
         const std::size_t end = std::min(style.find(';'), style.size());
@@ -268,9 +259,9 @@ void ReadStyle(std::string_view style, TFormatChange& change)
 }
 
 // What tag's attributes set, or nothing where the element does not take one of them.
-std::optional<TFormatChange> ReadAttributes(const TKnownElement& element, const TTag& tag)
+std::optional<TFormat> ReadAttributes(const TKnownElement& element, const TTag& tag)
 {
-    TFormatChange change;
+    TFormat change;
     change.bold = element.effect == TEffect::Bold;
     change.italic = element.effect == TEffect::Italic;
     change.underline = element.effect == TEffect::Underline;
@@ -515,7 +506,7 @@ private:
 
 struct TOpenElement {
     const TKnownElement* element;
-    TFormatChange change;
+    TFormat change;
     TFormat format;  // of the text inside it
 };
 
@@ -526,11 +517,11 @@ public:
     TFormat Format() const { return open_.empty() ? TFormat() : open_.back().format; }
 
     // False where the nesting would pass its bound.
-    bool Open(const TKnownElement& element, const TFormatChange& change)
+    bool Open(const TKnownElement& element, const TFormat& change)
     {
         if (open_.size() >= kPreviewNesting)
             return false;
-        open_.push_back({&element, change, change.AppliedTo(Format())});
+        open_.push_back({&element, change, change.Inside(Format())});
         return true;
     }
 
@@ -617,8 +608,8 @@ std::string PreviewMarkup(std::string_view html, std::string_view leadFace)
                 at = tag->end;
                 continue;
             }
-            const std::optional<TFormatChange> change = element != nullptr ? ReadAttributes(*element, *tag)
-                                                                           : std::nullopt;
+            const std::optional<TFormat> change = element != nullptr ? ReadAttributes(*element, *tag)
+                                                                     : std::nullopt;
             if (change && element->lineBreak) {
                 writer.LineBreak();
                 at = tag->end;

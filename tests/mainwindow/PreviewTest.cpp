@@ -23,6 +23,7 @@
 #include <string>
 
 #include "GuiTestSupport.h"
+#include "PreviewMarkupCheck.h"
 #include "app/FirstStartValues.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
@@ -344,53 +345,14 @@ TEST_F(PreviewTest, HtmlBeyondTheProgramsOwnShowsAsTextAndLaysOutSmall)
     EXPECT_TRUE(last.charFormat().fontItalic());
 }
 
-// Broken HTML drawn at random, through the view: each lays out, within the
+// Broken HTML drawn at random, through the view: each lays out within the
 // height of its text.
 TEST_F(PreviewTest, RandomDocumentsLayOutWithinTheirText)
 {
-    static const char* const kPieces[] = {"<table>",
-                                          "<tr>",
-                                          "<td>",
-                                          "</td>",
-                                          "</table>",
-                                          "<b>",
-                                          "</b>",
-                                          "<i>",
-                                          "</i>",
-                                          "<div>",
-                                          "</div>",
-                                          "<span style=\"color: red; background-color: #FF0\">",
-                                          "</span>",
-                                          "<font color=\"#006600\">",
-                                          "</font>",
-                                          "<br>",
-                                          "< b>",
-                                          "<\"img\">",
-                                          "<p style=\"margin-top:9000000px\">",
-                                          "<!--",
-                                          "-->",
-                                          "x",
-                                          "xxxxxxxx",
-                                          " ",
-                                          "\r\n",
-                                          "&nbsp;",
-                                          "&lt;",
-                                          "日本",
-                                          "<u>",
-                                          "<s>",
-                                          "</u>",
-                                          "<pre>",
-                                          "<h1>"};
     std::mt19937 random(4711);
     ShowPreview();
     for (int document = 0; document < 40; ++document) {
-        std::size_t favourite[3];
-        for (std::size_t& piece : favourite)
-            piece = random() % std::size(kPieces);
-        const std::size_t size = random() % 20000;
-        std::string html;
-        while (html.size() < size)
-            html += kPieces[random() % 3 == 0 ? random() % std::size(kPieces) : favourite[random() % 3]];
+        const std::string html = test::RandomHtml(random, 20000);
         window->htmPreview->Render(html);
         const QTextDocument& shown = *window->htmPreview->document();
         const double height = shown.documentLayout()->documentSize().height();

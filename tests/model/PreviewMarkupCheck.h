@@ -3,6 +3,8 @@
 // target alike. Plain C++.
 
 #include <cstddef>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -124,6 +126,83 @@ inline std::string PreviewMarkupFault(std::string_view markup)
         }
     }
     return inRun ? "an unended run" : "";
+}
+
+// Broken HTML of up to maxSize bytes, drawn from pieces of tags and text, a
+// few pieces dominating each document.
+inline std::string RandomHtml(std::mt19937& random, std::size_t maxSize)
+{
+    static const char* const kPieces[] = {"<table>",
+                                          "<tr>",
+                                          "<td>",
+                                          "</td>",
+                                          "</table>",
+                                          "<b>",
+                                          "</b>",
+                                          "<i>",
+                                          "</i>",
+                                          "<u>",
+                                          "</u>",
+                                          "<s>",
+                                          "</s>",
+                                          "<div>",
+                                          "</div>",
+                                          "<div style=\"color: #123456\">",
+                                          "<span style=\"background-color: red\">",
+                                          "</span>",
+                                          "<font color=\"#006600\">",
+                                          "<font face=\"x\">",
+                                          "</font>",
+                                          "<br>",
+                                          "<br/>",
+                                          "< b>",
+                                          "</ b>",
+                                          "<\"img\">",
+                                          "<'table'>",
+                                          "<&#116;able>",
+                                          "<p style=\"margin-top:9000000px\">",
+                                          "<pre>",
+                                          "<h1>",
+                                          "<!--",
+                                          "-->",
+                                          "<embed>",
+                                          "<wbr>",
+                                          "<?",
+                                          "x",
+                                          "xxxxxxxx",
+                                          " ",
+                                          "\r\n",
+                                          "\t",
+                                          "&nbsp;",
+                                          "&lt;",
+                                          "&#x3042;",
+                                          "&#0;",
+                                          "&",
+                                          "&amp",
+                                          "<",
+                                          ">",
+                                          "\"",
+                                          "'",
+                                          "=",
+                                          "日本",
+                                          "\u3000",
+                                          "\xE3\x81",
+                                          "\xFF",
+                                          "\v",
+                                          "<strong>",
+                                          "</em>",
+                                          "<code>",
+                                          "</code>",
+                                          "<B style=\"x\">",
+                                          "<span lang=ja style='color:#ABCDEF;'>"};
+    std::size_t favourite[4];
+    for (std::size_t& piece : favourite)
+        piece = random() % std::size(kPieces);
+    const std::size_t size = random() % maxSize;
+    std::string html;
+    while (html.size() < size)
+        html += kPieces[random() % 3 == 0 ? random() % std::size(kPieces) : favourite[random() % 4]];
+    return html;
 }
 
 }  // namespace vintrel::test

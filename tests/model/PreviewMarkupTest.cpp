@@ -184,78 +184,11 @@ TEST(PreviewMarkup, NamesTheBlocksFacesWithTheLeadFaceFirst)
     EXPECT_EQ(faces("Arial"), faces(""));
 }
 
-// Broken HTML drawn at random from pieces of tags, a few of them dominating
-// each document.
 TEST(PreviewMarkup, RandomDocumentsGiveOnlyWhatTheViewLaysOutAtOnce)
 {
-    static const char* const kPieces[] = {"<table>",
-                                          "<tr>",
-                                          "<td>",
-                                          "</td>",
-                                          "</table>",
-                                          "<b>",
-                                          "</b>",
-                                          "<i>",
-                                          "</i>",
-                                          "<u>",
-                                          "</s>",
-                                          "<s>",
-                                          "<div>",
-                                          "</div>",
-                                          "<div style=\"color: #123456\">",
-                                          "<span style=\"background-color: red\">",
-                                          "</span>",
-                                          "<font color=\"#006600\">",
-                                          "<font face=\"x\">",
-                                          "</font>",
-                                          "<br>",
-                                          "<br/>",
-                                          "< b>",
-                                          "</ b>",
-                                          "<\"img\">",
-                                          "<'table'>",
-                                          "<&#116;able>",
-                                          "<p style=\"margin-top:9000000px\">",
-                                          "<!--",
-                                          "-->",
-                                          "<embed>",
-                                          "<wbr>",
-                                          "<?",
-                                          "x",
-                                          "xxxxxxxx",
-                                          " ",
-                                          "\r\n",
-                                          "\t",
-                                          "&nbsp;",
-                                          "&lt;",
-                                          "&#x3042;",
-                                          "&#0;",
-                                          "&",
-                                          "&amp",
-                                          "<",
-                                          ">",
-                                          "\"",
-                                          "'",
-                                          "=",
-                                          "日本",
-                                          "\xE3\x81",
-                                          "\xFF",
-                                          "\v",
-                                          "<strong>",
-                                          "</em>",
-                                          "<code>",
-                                          "</code>",
-                                          "<B style=\"x\">",
-                                          "<span lang=ja style='color:#ABCDEF;'>"};
     std::mt19937 random(20270104);
     for (int document = 0; document < 1000; ++document) {
-        std::size_t favourite[4];
-        for (std::size_t& piece : favourite)
-            piece = random() % std::size(kPieces);
-        const std::size_t size = random() % 4000;
-        std::string html;
-        while (html.size() < size)
-            html += kPieces[random() % 3 == 0 ? random() % std::size(kPieces) : favourite[random() % 4]];
+        const std::string html = test::RandomHtml(random, 4000);
         const std::string markup = PreviewMarkup(html);
         ASSERT_EQ(PreviewMarkupFault(markup), "") << html;
         // At most a run of its own for each tag and character.
