@@ -108,6 +108,7 @@ const std::vector<Shape>& Shapes()
         {"10,000 quoted pictures", Repeated("<\"img\">", 10000 * 7)},
         {"<b><i> 128 KB deep", Repeated("<b><i>", kFull)},
         {"a run per character, 128 KB", Repeated("<b>x</b><i>y</i>", kFull)},
+        {"128 KB of ampersands", Repeated("&", kFull)},
     };
     return shapes;
 }
@@ -128,7 +129,7 @@ void BM_RenderNested(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderNested)
-    ->DenseRange(0, 20)
+    ->DenseRange(0, 21)
     ->ArgName("shape")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

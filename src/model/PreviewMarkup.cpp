@@ -290,8 +290,10 @@ std::optional<std::pair<std::uint32_t, std::size_t>> ReadReference(std::string_v
     static constexpr std::pair<std::string_view, std::uint32_t> kNamed[] = {
         {"nbsp", 0xA0}, {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'},
         {"apos", '\''}, {"LT", '<'}, {"GT", '>'}, {"AMP", '&'}, {"QUOT", '"'}};
-    const std::size_t semicolon = html.find(';', at + 1);
-    if (semicolon == std::string_view::npos || semicolon - at > 12)
+    // Looked for only as far as the longest reference read reaches, so that a
+    // text of ampersands takes time in proportion to its length.
+    const std::size_t semicolon = html.substr(0, at + 12).find(';', at + 1);
+    if (semicolon == std::string_view::npos)
         return std::nullopt;
     const std::string_view name = html.substr(at + 1, semicolon - at - 1);
     const std::size_t length = semicolon + 1 - at;

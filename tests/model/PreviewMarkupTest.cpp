@@ -164,6 +164,8 @@ TEST(PreviewMarkup, MarkupGrowsWithTheTextAlone)
     const std::string markup = PreviewMarkup(images);
     EXPECT_EQ(PreviewShownText(markup), images);
     EXPECT_LT(markup.size(), 2 * images.size());
+    const std::string ampersands(kPreviewBytes, '&');
+    EXPECT_EQ(PreviewShownText(PreviewMarkup(ampersands)), ampersands);
     // The largest growth: a run of its own for every character.
     const std::string alternating = Repeated("<b>x</b>y", 10000);
     EXPECT_LT(PreviewMarkup(alternating).size(), 6 * alternating.size());
