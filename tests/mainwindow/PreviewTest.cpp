@@ -1,5 +1,6 @@
 // The rendered preview beside the output area: hidden by default with the
-// window as before, the conversion as a browser shows it, following edits,
+// window as before, the conversion as a browser shows it in the block's own
+// face and size, following edits, other HTML as text that lays out at once,
 // bounded for huge texts, and nothing fetched or opened.
 #include <gtest/gtest.h>
 

@@ -102,9 +102,8 @@ TEST(PreviewMarkup, TheInlineElementsAUserMayAddTakeEffect)
 // attributes of other kinds: text, as typed.
 TEST(PreviewMarkup, EverythingElseShowsAsText)
 {
-    const std::string margins = Repeated("<p style=\"margin-top:9000000px\">x</p>", 2);
     const std::string asText[] = {
-        margins,
+        Repeated("<p style=\"margin-top:9000000px\">x</p>", 2),
         "<\"table\"><'table'><1table><?xml version=\"1.0\"?><!-- note -->",
         "<\u00A0table><\u3000table><\u2003table>",
         "<embed><input><col><wbr><img src=x><hr><table><tr><td>",
