@@ -555,7 +555,14 @@ bool TfrmMain::ExecuteFileDialog(QFileDialog* dialog, QString& path)
     return true;
 }
 
-QSize TfrmMain::SmallestUsableSize() const
+QSize TfrmMain::LeastUsableSize() const
+{
+    // A title bar narrower than this is its buttons alone.
+    constexpr int kLeastUsableWidth = 100;
+    return QSize(kLeastUsableWidth, MainMenu->sizeHint().height());
+}
+
+QSize TfrmMain::SmallestWholeSize() const
 {
     // The layout's own least size holds the menu bar and the panel under the
     // least output area; below it the panel would be cut at the bottom.
