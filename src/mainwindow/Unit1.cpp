@@ -323,6 +323,9 @@ void TfrmMain::BuildMenu()
     mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", tr("書式付きでもコピー(&R)"));
     mnuCopyFormatted->setCheckable(true);
     mnuCopyFormatted->setChecked(kFirstStartCopyFormatted);
+    // However the item's mark changes (a choice, the stored value).
+    mmoHTML->CopyWholeFormatted = mnuCopyFormatted->isChecked();
+    connect(mnuCopyFormatted, &QAction::toggled, mmoHTML, [this](bool on) { mmoHTML->CopyWholeFormatted = on; });
 
     mnuHelp = MainMenu->addAction(tr("ヘルプ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
