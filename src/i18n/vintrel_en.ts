@@ -213,5 +213,9 @@
         <source>テキストファイル (*.txt)</source>
         <translation>Text files (*.txt)</translation>
     </message>
+    <message>
+        <source>VBA ファイル (*.bas;*.cls;*.frm)</source>
+        <translation>VBA files (*.bas;*.cls;*.frm)</translation>
+    </message>
 </context>
 </TS>

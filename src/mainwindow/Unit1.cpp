@@ -365,8 +365,11 @@ QFileDialog* TfrmMain::ReadyOpenDialog()
         return OpenDialog;
     // No default suffix here: Qt would append it to every dotless name, so that
     // an existing file without a dot could not be opened.
-    OpenDialog = MakeFileDialog("OpenDialog", {tr("テキストファイル (*.txt)"), tr("すべてのファイル (*.*)")},
-                                QString());
+    // Exported modules after the two classic entries, whose order stays.
+    OpenDialog = MakeFileDialog(
+        "OpenDialog",
+        {tr("テキストファイル (*.txt)"), tr("すべてのファイル (*.*)"), tr("VBA ファイル (*.bas;*.cls;*.frm)")},
+        QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     return OpenDialog;

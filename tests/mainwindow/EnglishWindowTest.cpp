@@ -265,7 +265,8 @@ TEST_F(EnglishWindow, TheFileDialogsOfferEnglishFilters)
                           ExpectEnglish(*dialog);
                           dialog->reject();
                       });
-    EXPECT_EQ(openFilters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(openFilters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)"),
+                                        QStringLiteral("VBA files (*.bas;*.cls;*.frm)")}));
 }
 
 TEST_F(EnglishWindow, TheFontDialogAndQtsChooserInItAreEnglish)

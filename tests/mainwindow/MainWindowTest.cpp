@@ -151,8 +151,9 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
         }
     }
 
-    EXPECT_EQ(window->ReadyOpenDialog()->nameFilters(),
-              (QStringList{"テキストファイル (*.txt)", "すべてのファイル (*.*)"}));
+    EXPECT_EQ(
+        window->ReadyOpenDialog()->nameFilters(),
+        (QStringList{"テキストファイル (*.txt)", "すべてのファイル (*.*)", "VBA ファイル (*.bas;*.cls;*.frm)"}));
     EXPECT_EQ(window->ReadySaveDialog()->nameFilters(),
               (QStringList{"HTMLファイル (*.htm;*.html)", "すべてのファイル (*.*)"}));
 }
