@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>書式付きでもコピー(&amp;R)</source>
-        <translation>Copy as &amp;Rich Text Too</translation>
+        <translation>&amp;Also Copy as HTML</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)</source>

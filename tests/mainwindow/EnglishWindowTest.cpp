@@ -29,7 +29,9 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "shared/Errors.h"
 #include "shared/Language.h"
+#include "shared/Messages.h"
 
 namespace vintrel {
 namespace {
@@ -152,7 +154,7 @@ TEST_F(EnglishWindow, MenusAreEnglishWithOneAccessLetterEachThatNoNeighbourShare
         {w.mnuOptions,
          {QStringLiteral("&Colour Comments"), QStringLiteral("&Bold Column-1 Lines"),
           QStringLiteral("Colour Column-1 L&ines"), QString(), QStringLiteral("Colour by &VBA Syntax"),
-          QStringLiteral("Strip Export &Header"), QString(), QStringLiteral("Copy as &Rich Text Too")}},
+          QStringLiteral("Strip Export &Header"), QString(), QStringLiteral("&Also Copy as HTML")}},
     };
     QList<const QAction*> everyMenu(bar.begin(), bar.end());
     for (const auto& [menu, captions] : menus) {
@@ -215,6 +217,24 @@ TEST_F(EnglishWindow, EveryMessageIsEnglishWithItsArgumentInPlace)
          QStringLiteral("Cannot create file %1.").arg(uncreatable)},
         {"no memory", [] { return test::CollectMessageBoxes([] { ShowFailure(std::bad_alloc()); }); },
          QStringLiteral("Out of memory.")},
+        {"a stored value of another type",
+         [] {
+             return test::CollectMessageBoxes(
+                 [] { Guarded([] { throw ERegistryException(Format(msg::kInvalidDataType, "TabSpace")); }); });
+         },
+         QStringLiteral("The data type of 'TabSpace' is invalid.")},
+        {"a stored value that cannot be read",
+         [] {
+             return test::CollectMessageBoxes(
+                 [] { Guarded([] { throw ERegistryException(Format(msg::kCannotGetValue, "Top")); }); });
+         },
+         QStringLiteral("'Top' could not be read.")},
+        {"a value that cannot be stored",
+         [] {
+             return test::CollectMessageBoxes(
+                 [] { Guarded([] { throw ERegistryException(Format(msg::kCannotSetValue, "FontName")); }); });
+         },
+         QStringLiteral("'FontName' could not be written.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);
