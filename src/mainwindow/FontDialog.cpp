@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "app/Keys.h"
+#include "shared/Language.h"
 
 namespace vintrel {
 
@@ -231,8 +232,13 @@ void TFontDialog::Open(const TOutputFont& font)
     const QFont drawn = font.ToQFont();
     const QString family = QFontInfo(drawn).family();
 
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
     QFontDatabase::WritingSystem system = WritingSystemFromCharset(font.Charset);
-    if (system != QFontDatabase::Any && !QFontDatabase::writingSystems(family).contains(system))
+    // The designed font's script would filter an English dialog to Japanese
+    // faces, with a Japanese sample.
+    if (system == QFontDatabase::Japanese && ProgramLanguage() == TLanguage::English)
+        system = QFontDatabase::Latin;
+    if (system != QFontDatabase::Any && !systems.contains(system))
         system = QFontDatabase::Any;
     if (writingSystemBox_ != nullptr && static_cast<int>(system) < writingSystemBox_->count()) {
         writingSystemBox_->setCurrentIndex(static_cast<int>(system));

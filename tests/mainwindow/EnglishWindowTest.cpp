@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -299,6 +301,14 @@ TEST_F(EnglishWindow, TheFontDialogAndQtsChooserInItAreEnglish)
                                               static_cast<QDialog*>(modal)->reject();
                                           });
     ASSERT_TRUE(opened);
+    // Not filtered to Japanese faces with a Japanese sample, as the designed
+    // font's script would have it.
+    EXPECT_EQ(font.Charset, 128);
+    EXPECT_EQ(dialog.WritingSystemBox()->currentIndex(), static_cast<int>(QFontDatabase::Latin));
+    const auto* sample = dialog.FontChooser()->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_FALSE(sample->text().isEmpty());
+    EXPECT_FALSE(HasJapanese(sample->text())) << sample->text().toStdString();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Font"));
     EXPECT_EQ(dialog.OkButton()->text(), QStringLiteral("OK"));
     QStringList colours;
