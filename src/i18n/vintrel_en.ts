@@ -111,7 +111,7 @@
     </message>
     <message>
         <source>タブ間隔</source>
-        <translation>Tab size</translation>
+        <translation>Tabs</translation>
     </message>
     <message>
         <source>コメントに色を付ける</source>

@@ -39,6 +39,7 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/SaveText.h"
 #include "settings/SettingsSteps.h"
+#include "shared/Language.h"
 
 namespace vintrel {
 
@@ -57,6 +58,18 @@ QFont FittedFont(QFont font, Fits fits)
 {
     while (font.pixelSize() > kSmallestPixels && !fits(QFontMetricsF(font)))
         font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// The panel's captions. The designed face's stand-ins set Latin letters at a
+// fixed width, which reads as typewriting in an English caption: English takes
+// the desktop's own face, at the designed height.
+QFont CaptionFont()
+{
+    if (ProgramLanguage() != TLanguage::English)
+        return DesignedWindowFont();
+    QFont font = QApplication::font();
+    font.setPixelSize(DesignedWindowFont().pixelSize());
     return font;
 }
 
@@ -201,7 +214,7 @@ void TfrmMain::BuildLayout()
     Label1 = new QLabel(tr("タブ間隔"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(216, 8);
-    Label1->setFont(FittedFont(Label1->font(), [this](const QFontMetricsF& metrics) {
+    Label1->setFont(FittedFont(CaptionFont(), [this](const QFontMetricsF& metrics) {
         return metrics.horizontalAdvance(Label1->text()) <= kLabelWidth;
     }));
     Label1->adjustSize();
@@ -210,6 +223,7 @@ void TfrmMain::BuildLayout()
         auto* box = new QCheckBox(caption, Panel1);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(8, top, width, 17);
+        box->setFont(CaptionFont());
         return box;
     };
     chkCommentColor = makeCheckBox("chkCommentColor", tr("コメントに色を付ける"), 8, 145);

@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,11 +129,21 @@ TEST_F(EnglishWindow, EveryCaptionIsEnglishAndFitsItsDesignedPlace)
         EXPECT_EQ(p.control->text(), QString::fromUtf8(p.caption));
         EXPECT_LE(CaptionWidth(*p.control), p.bounds.width());
     }
-    // The label ends short of the tab-width box and shows its whole text.
-    EXPECT_EQ(w.Label1->text(), QStringLiteral("Tab size"));
+    // The label ends short of the tab-width box and shows its whole text, at
+    // the size of the other captions.
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("Tabs"));
+    EXPECT_EQ(w.Label1->font().pixelSize(), 12);
     EXPECT_EQ(w.Label1->pos(), QPoint(216, 8));
     EXPECT_GE(w.Label1->width(), w.Label1->fontMetrics().horizontalAdvance(w.Label1->text()));
     EXPECT_LE(w.Label1->geometry().right(), w.mmoTabSpace->x() - 1);
+    // The captions in the desktop's own face, not the designed Japanese one,
+    // whose stand-ins set Latin letters at a fixed width.
+    for (const QWidget* caption : {static_cast<QWidget*>(w.chkCommentColor), static_cast<QWidget*>(w.chkColBold),
+                                   static_cast<QWidget*>(w.chkColColor), static_cast<QWidget*>(w.Label1)}) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        EXPECT_EQ(QFontInfo(caption->font()).family(), QFontInfo(QApplication::font()).family());
+        EXPECT_FALSE(QFontInfo(caption->font()).fixedPitch());
+    }
     ExpectEnglish(w);
 }
 
