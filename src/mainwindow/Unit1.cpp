@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetricsF>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -105,6 +107,29 @@ void SelectFilter(QFileDialog* dialog, const QString& filter)
     dialog->selectNameFilter(filter);
     MatchFilterPatterns(dialog, filter);
 }
+
+// Qt's file model writes a file's size and date by the system's locale, so that
+// an English window on a German desktop would show "6 Bytes". The English
+// program writes them in its own language, as the rest of its dialogs speak it.
+class TProgramLocaleFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kSizeColumn = 1;
+        constexpr int kDateColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        if (index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 // The full path of the one local file a drag carries; empty for several files,
 // a folder, a remote URL or mere text. A file URL that names a host other than
@@ -352,6 +377,8 @@ QFileDialog* TfrmMain::MakeFileDialog(const char* name, const QStringList& filte
     auto* dialog = new QFileDialog(this);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (ProgramLanguage() == TLanguage::English)
+        dialog->setProxyModel(new TProgramLocaleFileColumns(dialog));
     PrepareFileDialog(dialog, fileIcons_.get());
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);

@@ -11,11 +11,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,6 +25,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTreeView>
 
 #include "GuiTestSupport.h"
 #include "app/FailurePath.h"
@@ -300,6 +303,41 @@ TEST_F(EnglishWindow, TheFileDialogsOfferEnglishFilters)
                       });
     EXPECT_EQ(openFilters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)"),
                                         QStringLiteral("VBA files (*.bas;*.cls;*.frm)")}));
+}
+
+// Also on a German or French desktop, where Qt's file model alone would write
+// "6 Bytes" or "6 octets" and the date the desktop's way.
+TEST_F(EnglishWindow, TheFileDialogWritesSizesAndDatesInEnglish)
+{
+    const QString path = WriteFile("six.txt", "123456");
+    const QString expectedDate =
+        QLocale(QLocale::English).toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+    QStringList row;
+    test::AnswerModal([&] { window->cmdConvertFile->click(); },
+                      [&](QWidget* modal) {
+                          auto* dialog = qobject_cast<QFileDialog*>(modal);
+                          ASSERT_NE(dialog, nullptr);
+                          dialog->setDirectory(QFileInfo(path).absolutePath());
+                          const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                          ASSERT_NE(view, nullptr);
+                          const QAbstractItemModel* model = view->model();
+                          test::RunUntil([&] {
+                              const QModelIndex root = view->rootIndex();
+                              for (int r = 0; r < model->rowCount(root); ++r) {
+                                  if (model->index(r, 0, root).data().toString() != u"six.txt")
+                                      continue;
+                                  row.clear();
+                                  for (int column = 0; column < 4; ++column)
+                                      row << model->index(r, column, root).data().toString();
+                                  return true;
+                              }
+                              return false;
+                          });
+                          dialog->reject();
+                      });
+    ASSERT_EQ(row.size(), 4) << "the dialog never listed the file";
+    EXPECT_EQ(row[1], QStringLiteral("6 bytes"));
+    EXPECT_EQ(row[3], expectedDate);
 }
 
 TEST_F(EnglishWindow, TheFontDialogAndQtsChooserInItAreEnglish)
