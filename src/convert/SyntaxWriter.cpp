@@ -84,9 +84,16 @@ bool EndsRem(char next)
 }
 
 // A type character makes a name's declared type part of the name: Mid$, x%.
+constexpr std::array<bool, 256> kTypeCharacters = [] {
+    std::array<bool, 256> table{};
+    for (const char c : "%&^!#@$"sv)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool IsTypeCharacter(char c)
 {
-    return c == '%' || c == '&' || c == '^' || c == '!' || c == '#' || c == '@' || c == '$';
+    return kTypeCharacters[static_cast<unsigned char>(c)];
 }
 
 // These three are also operators: a member's bang (rs!Name, Me![Name]), a
@@ -329,10 +336,6 @@ private:
             }
             return Inside(i);
         }
-        if (syntax_.inBracket && !IsWordClass(cls) && cls != kCloseBracket) {
-            Content(c, cls);
-            return i + 1;
-        }
         switch (cls) {
         case kWordByte:
         case kLeadByte:
@@ -349,11 +352,14 @@ private:
         case kTab:
             Content(c, cls);
             return i + 1;
+        // In a bracketed name, which runs to its ']', a quote, an apostrophe
+        // and a colon are the name's own.
         case kQuote:
-            syntax_.inString = true;
+            syntax_.inString = !syntax_.inBracket;
             break;
         case kApostrophe:
-            OpenComment();
+            if (!syntax_.inBracket)
+                OpenComment();
             break;
         case kOpenBracket:
             syntax_.inBracket = true;
@@ -376,7 +382,7 @@ private:
         default:
             break;
         }
-        if (cls == kColon)
+        if (cls == kColon && !syntax_.inBracket)
             NewStatement();
         else
             syntax_.statementStart = false;
@@ -591,8 +597,10 @@ private:
     std::size_t EndHeldWord(std::size_t j)
     {
         const std::size_t size = syntax_.wordSize;
+        const char suffix = syntax_.suffix;
         syntax_.wordSize = 0;
-        return EndWord(syntax_.word, size, true, j);
+        syntax_.suffix = '\0';
+        return EndWord(syntax_.word, size, true, j, suffix);
     }
 
     // Keeps a word that has ended, to be decided by what the next chunk brings.
@@ -607,12 +615,11 @@ private:
 
     // The word of size bytes at word ends before p_[j]; a type character
     // there is part of it, unless it may be an operator and what follows
-    // makes it one. readable: 16 bytes may be read from word. Returns where
-    // the scan goes on.
-    [[gnu::always_inline]] std::size_t EndWord(const char* word, std::size_t size, bool readable, std::size_t j)
+    // makes it one. readable: 16 bytes may be read from word. suffix: the
+    // type character a held word already has. Returns where the scan goes on.
+    [[gnu::always_inline]] std::size_t EndWord(const char* word, std::size_t size, bool readable, std::size_t j,
+                                               char suffix = '\0')
     {
-        char suffix = syntax_.suffix;
-        syntax_.suffix = '\0';
         // A name or a word too long for a keyword is black with or without
         // one, and the type character writes the same bytes on its own.
         const bool mayBeKeyword = !syntax_.wordIsName && size <= kLongestVbaKeyword;
@@ -678,24 +685,31 @@ private:
         const VbaWord meaning = readable ? VbaWordAt(word, size) : LookUpVbaWord({word, size});
         const bool byClause = (meaning.use & syntax_.clauses) != 0;
         const bool leads = (meaning.use & kStatementWord) != 0 && atStart && !syntax_.inBlock;
-        bool keyword = (meaning.use & kReservedWord) != 0 || leads || byClause;
+        const bool keyword = (meaning.use & kReservedWord) != 0 || leads || byClause;
         FollowLead(meaning, atStart);
         if (meaning.lead == VbaLead::Separator)
             NewStatement();
-        if (leads && !byClause && (meaning.use & kReservedWord) == 0) {
-            // Only its statement's first word where no '=' makes it a name being assigned.
-            std::size_t k = j;
-            while (k < n_ && IsBlankOrTab(p_[k]))
-                ++k;
-            if (k == n_ && !closing_) {
-                syntax_.owedBlanks = 0;
-                OweBlanks(j, n_);
-                HoldEndedWord(word, size, suffix, SyntaxState::Wait::Equals);
-                return n_;
-            }
-            keyword = k == n_ || p_[k] != '=';
-        }
+        if (leads && !byClause && (meaning.use & kReservedWord) == 0) [[unlikely]]
+            return DecideStatementWord(word, size, readable, suffix, j);
         PutToken(word, size, readable, suffix, keyword);
+        return j;
+    }
+
+    // A word that leads its statement only where no '=' after it makes it a
+    // name being assigned.
+    [[gnu::noinline]] std::size_t DecideStatementWord(const char* word, std::size_t size, bool readable,
+                                                      char suffix, std::size_t j)
+    {
+        std::size_t k = j;
+        while (k < n_ && IsBlankOrTab(p_[k]))
+            ++k;
+        if (k == n_ && !closing_) {
+            syntax_.owedBlanks = 0;
+            OweBlanks(j, n_);
+            HoldEndedWord(word, size, suffix, SyntaxState::Wait::Equals);
+            return n_;
+        }
+        PutToken(word, size, readable, suffix, k == n_ || p_[k] != '=');
         return j;
     }
 
