@@ -253,6 +253,9 @@ std::string VbaLikeText(std::mt19937& rng)
         "\r\n", "\r", "\n", "<", "&", "\x83\x5C", "\x83\x5B", "\x82\xA0", "\xE6\x97\xA5", "1", "Me", "ParamArray",
         "SavePicture", "SavePictures", "#", "!", "10", "Name", "Type", "Enum", "Option", "Database", "Open",
         "Binary", "Public", "For", "Step", "Error", "On", "\xE5\x90\x8D", "\x96\xBC",
+        // Statements across lines and one-line Ifs, assignments, type characters.
+        " _\r\n", "=", " = ", "Then", "Else", "Mid", "Reset", "Line", "String", "$", "!", "&", "^", "%", "Declare",
+        "Lib",
         // Longer than a block: the runs inside comments and strings that the
         // plain mode's scan writes.
         " a<b & c\t'd' \x82\xA0 and so on, and so on, and so on, and so on, and so on, to the end "};
