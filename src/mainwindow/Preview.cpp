@@ -64,6 +64,8 @@ void TPreview::RenderNow()
 void TPreview::Render(std::string_view html)
 {
     const std::size_t cut = PreviewCut(html, kRenderedBytes);
+    // The code block a rich paste gets, read by the program and handed to Qt
+    // as markup of the program's own.
     const std::string block = HtmlBlock(html.substr(0, cut), InstalledBlockFace());
     setHtml(QString::fromStdString(PreviewMarkup(block, InstalledBlockFace())));
     if (cut == html.size())

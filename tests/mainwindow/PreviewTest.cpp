@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QUrl>
 #include <random>
 #include <string>
@@ -344,6 +345,9 @@ TEST_F(PreviewTest, HtmlBeyondTheProgramsOwnShowsAsTextAndLaysOutSmall)
     last.movePosition(QTextCursor::End);
     EXPECT_EQ(last.charFormat().fontWeight(), QFont::Bold);
     EXPECT_TRUE(last.charFormat().fontItalic());
+    // A word longer than the view runs past its edge, as in a browser.
+    window->htmPreview->Render(std::string(2000, 'x') + " y");
+    EXPECT_EQ(window->htmPreview->document()->firstBlock().layout()->lineCount(), 2);
 }
 
 // Broken HTML drawn at random, through the view: each lays out within the
