@@ -98,10 +98,6 @@
         <source>（プレビューは先頭の %1 KB だけを表示しています）</source>
         <translation>(The preview shows only the first %1 KB.)</translation>
     </message>
-    <message>
-        <source>（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）</source>
-        <translation>(The preview stops here: the rest would take too long to show.)</translation>
-    </message>
 </context>
 <context>
     <name>vintrel::TfrmMain</name>
