@@ -236,9 +236,10 @@ read_clipboard() {
 
 # The code block the window offers on this machine, from the filter's block on
 # standard input: the first of its faces that the font configuration has is
-# moved to the front of its list, where a word processor reads it, the others
-# keep their order. Asked of fc-list rather than of the program, so that a
-# comparison checks the window's choice of face as well as the bytes.
+# moved to the front of its lists (the styles' and the font element's), where
+# a word processor reads it, the others keep their order. Asked of fc-list
+# rather than of the program, so that a comparison checks the window's choice
+# of face as well as the bytes.
 window_block() {
     perl -e '
         use strict;
@@ -246,7 +247,7 @@ window_block() {
         local $/;
         my $block = <STDIN>;
         $block =~ /font-family: ((?:[^;&]|&#x[0-9A-Fa-f]+;)*);/ or die "the block names no faces\n";
-        my ($named, $start, $length) = ($1, $-[1], $+[1] - $-[1]);
+        my $named = $1;
         my @faces = split /, /, $named;
         for my $i (0 .. $#faces) {
             my $name = $faces[$i];
@@ -263,7 +264,11 @@ window_block() {
             unshift @faces, splice(@faces, $i, 1);
             last;
         }
-        substr($block, $start, $length) = join(", ", @faces);
+        my $ordered = join(", ", @faces);
+        (my $unquoted = $named) =~ tr/\x27//d;
+        (my $unquotedOrdered = $ordered) =~ tr/\x27//d;
+        $block =~ s/\Q$named\E/$ordered/g;
+        $block =~ s/face="\Q$unquoted\E"/face="$unquotedOrdered"/;
         print $block;
     '
 }

@@ -152,7 +152,7 @@ TEST_F(PreviewTest, ShowsTheConversionAsABrowserWouldAndFollowsEdits)
         QStringLiteral("' 合計 <値>\r\nSub A()\r\n\tIf a < b & c Then s = \"小\"\r\nEnd Sub\r\n"));
     window->cmdConvertClip->click();
     // Blanks shown as no-break spaces, each tab as two of them.
-    EXPECT_EQ(Shown(), QStringLiteral("' 合計 <値>\nSub A()\n  If a < b & c Then s = \"小\"\nEnd Sub\n"));
+    EXPECT_EQ(Shown(), QStringLiteral("' 合計 <値>\nSub A()\n  If a < b & c Then s = \"小\"\nEnd Sub"));
     const QTextBlock first = window->htmPreview->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x66, 0x00));
 
@@ -179,7 +179,7 @@ TEST_F(PreviewTest, ShowsTheCodeBlockOfTheResult)
     ShowPreview();
     QApplication::clipboard()->setText(QStringLiteral("x = 1  ' 合計\r\n"));
     window->cmdConvertClip->click();
-    EXPECT_EQ(Shown(), QStringLiteral("x = 1  ' 合計\n"));
+    EXPECT_EQ(Shown(), QStringLiteral("x = 1  ' 合計"));
 
     const QTextBlock first = window->htmPreview->document()->firstBlock();
     const QTextCharFormat code = first.begin().fragment().charFormat();
