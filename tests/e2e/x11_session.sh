@@ -286,6 +286,59 @@ offer_sample_source() {
     offer_clipboard "$work/source.txt" "the source code"
 }
 
+# --- a browser ----------------------------------------------------------------
+
+browser_pid=
+
+# Browser NAME (chromium or firefox-esr) on URL, with a profile of its own in
+# the test's folder, in browser_pid; its output goes to browser.log.
+start_browser() {
+    case $1 in
+    chromium)
+        # As root Chromium runs only without its sandbox; the rest keeps it
+        # from reaching out or asking anything on a first start.
+        local sandbox=()
+        [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+        chromium "${sandbox[@]}" --no-first-run --no-default-browser-check \
+            --disable-background-networking --disable-component-update --disable-sync \
+            --disable-default-apps --disable-extensions --password-store=basic \
+            --disable-gpu --disable-dev-shm-usage \
+            --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1000,700 \
+            --app="$2" >"$work/browser.log" 2>&1 &
+        ;;
+    firefox-esr)
+        mkdir -p "$work/firefox"
+        cat >"$work/firefox/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("app.normandy.enabled", false);
+user_pref("extensions.update.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("toolkit.startup.max_resumed_crashes", -1);
+EOF
+        firefox-esr --no-remote --new-instance --profile "$work/firefox" "$2" >"$work/browser.log" 2>&1 &
+        ;;
+    esac
+    browser_pid=$!
+    own "$browser_pid"
+}
+
+# Ends the browser that start_browser started.
+stop_browser() {
+    kill "$browser_pid" 2>/dev/null
+    wait "$browser_pid" 2>/dev/null
+    disown_pid "$browser_pid"
+    browser_pid=
+}
+
 # --- the program --------------------------------------------------------------
 
 # The program at PATH in the background, with the arguments that follow; its
