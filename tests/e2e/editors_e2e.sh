@@ -4,11 +4,9 @@
 # a tab, "< & \"", lined-up comments, a long line of words, empty lines
 # single and double) is converted on a real X display under openbox with the
 # syntax mode and column-1 bold on, and pasted with Ctrl+V through the real
-# clipboard into Quill, TinyMCE and CKEditor 5 (classic, with Font, with
-# General HTML Support), in Chromium and in Firefox ESR. The page also sets up
-# the standalone block editor (EDITORS=block-editor tries it), but a paste
-# into it does not land yet from this harness in Chromium, and lands as the
-# browser's own paste in Firefox, so it is not among the editors checked. The editors come from npm at the versions editors/package-lock.json
+# clipboard into the standalone block editor, Quill, TinyMCE and CKEditor 5
+# (classic, with Font, with General HTML Support), in Chromium and in Firefox
+# ESR (EDITORS, a list of the page's names, tries fewer). The editors come from npm at the versions editors/package-lock.json
 # pins, installed once into the build folder and served from there on
 # loopback; the pages fetch nothing from anywhere else. check.js says what
 # each editor must keep.
@@ -25,7 +23,7 @@ filter=${2:?usage: editors_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT CACHE-
 cache=${3:?usage: editors_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT CACHE-FOLDER}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC2206  # EDITORS, to try a few, is a list of words
-editors=(${EDITORS:-quill tinymce ckeditor5-classic ckeditor5-font ckeditor5-ghs})
+editors=(${EDITORS:-block-editor quill tinymce ckeditor5-classic ckeditor5-font ckeditor5-ghs})
 
 browsers=()
 for browser in chromium firefox-esr; do
@@ -106,7 +104,7 @@ find_ready() {
 }
 
 ready_or_failed() {
-    [ -s "$work/out/$1.json" ] || find_ready "ready $1"
+    [ -s "$work/out/$1.json" ] || find_ready "(ready|focused) $1"
 }
 
 list=$(IFS=,; echo "${editors[*]}")
@@ -121,6 +119,7 @@ for name in "${browsers[@]}"; do
         read -r _ _ x y _ <<<"$title"
         xdotool windowactivate --sync "$page_window" >/dev/null 2>&1
         xdotool mousemove "$x" "$y" click 1
+        poll 100 find_ready "focused $editor" || fail "$name: $editor did not take the focus"
         xdotool key --clearmodifiers ctrl+v
         poll 300 test -s "$work/out/$editor.json" || fail "$name: $editor reports no paste"
     done
