@@ -4,11 +4,13 @@
 # a tab, "< & \"", lined-up comments, a long line of words, empty lines
 # single and double) is converted on a real X display under openbox with the
 # syntax mode and column-1 bold on, and pasted with Ctrl+V through the real
-# clipboard into the standalone block editor, Quill, TinyMCE and CKEditor 5
-# (classic, with Font, with General HTML Support), in Chromium and in Firefox
+# clipboard into the standalone block editor, Quill, TinyMCE, Tiptap with its
+# Color extension and CKEditor 5 (classic, with Font, with General HTML
+# Support), in Chromium and in Firefox
 # ESR (EDITORS, a list of the page's names, tries fewer). The editors come from npm at the versions editors/package-lock.json
-# pins, installed once into the build folder and served from there on
-# loopback; the pages fetch nothing from anywhere else. check.js says what
+# pins, installed once into the build folder (Tiptap bundled there by
+# esbuild) and served from there on loopback; the pages fetch nothing from
+# anywhere else. check.js says what
 # each editor must keep.
 #
 # Usage: editors_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT CACHE-FOLDER
@@ -23,7 +25,7 @@ filter=${2:?usage: editors_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT CACHE-
 cache=${3:?usage: editors_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT CACHE-FOLDER}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC2206  # EDITORS, to try a few, is a list of words
-editors=(${EDITORS:-block-editor quill tinymce ckeditor5-classic ckeditor5-font ckeditor5-ghs})
+editors=(${EDITORS:-block-editor quill tinymce tiptap ckeditor5-classic ckeditor5-font ckeditor5-ghs})
 
 browsers=()
 for browser in chromium firefox-esr; do
@@ -51,6 +53,15 @@ if ! cmp -s "$here/editors/package-lock.json" "$cache/installed.lock"; then
         exit 77
     fi
     cp "$here/editors/package-lock.json" "$cache/installed.lock"
+fi
+# Tiptap comes as modules only: one script of it, made again when its entry
+# or the packages changed.
+if [ ! "$cache/bundles/tiptap.js" -nt "$here/editors/tiptap.js" ] ||
+    [ ! "$cache/bundles/tiptap.js" -nt "$cache/installed.lock" ]; then
+    mkdir -p "$cache/bundles"
+    cp "$here/editors/tiptap.js" "$cache/tiptap-entry.js"
+    "$cache/node_modules/.bin/esbuild" "$cache/tiptap-entry.js" --bundle --format=iife --log-level=warning \
+        --outfile="$cache/bundles/tiptap.js" || { echo "FAIL: Tiptap cannot be bundled"; exit 1; }
 fi
 
 # shellcheck source=x11_session.sh
@@ -89,7 +100,7 @@ cmp -s "$work/clipboard" "$work/fragment" ||
     fail "the text flavour is not the fragment: $(cmp "$work/clipboard" "$work/fragment")"
 read_clipboard "$work/out/clip.html" text/html || fail "text/html cannot be read"
 
-node "$here/editors/server.js" "$here/editors" "$cache/node_modules" "$work/out" >"$work/server.log" 2>&1 &
+node "$here/editors/server.js" "$here/editors" "$cache/node_modules" "$cache/bundles" "$work/out" >"$work/server.log" 2>&1 &
 own $!
 poll 100 test -s "$work/out/port" || fail "the page server did not start: $(cat "$work/server.log")"
 origin=http://127.0.0.1:$(cat "$work/out/port")

@@ -16,6 +16,7 @@ const keeps = {
     'block-editor': {bold: true, colours: false, face: false, oneBlock: true},
     quill: {bold: true, colours: true, face: false, caretLine: true},
     tinymce: {bold: true, colours: true, face: true},
+    tiptap: {bold: true, colours: true, face: false},
     'ckeditor5-classic': {bold: true, colours: false, face: false},
     'ckeditor5-font': {bold: true, colours: true, face: true},
     'ckeditor5-ghs': {bold: true, colours: true, face: true},

@@ -1,14 +1,15 @@
-// Serves the editor pages and the installed packages on loopback, on a port
-// of the system's choosing (written to OUT/port), and takes each page's
-// report into OUT/NAME.json. Nothing is fetched from anywhere else.
+// Serves the editor pages, the installed packages (as /lib/) and the bundles
+// made of them (as /bundle/) on loopback, on a port of the system's choosing
+// (written to OUT/port), and takes each page's report into OUT/NAME.json.
+// Nothing is fetched from anywhere else.
 //
-// Usage: node server.js PAGES-FOLDER NODE-MODULES-FOLDER OUT-FOLDER
+// Usage: node server.js PAGES-FOLDER NODE-MODULES-FOLDER BUNDLES-FOLDER OUT-FOLDER
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 
-const [pages, modules, out] = process.argv.slice(2).map((p) => path.resolve(p));
+const [pages, modules, bundles, out] = process.argv.slice(2).map((p) => path.resolve(p));
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
@@ -42,6 +43,8 @@ const server = http.createServer((request, response) => {
     let file = null;
     if (name.startsWith('/lib/'))
         file = below(modules, name.slice('/lib/'.length));
+    else if (name.startsWith('/bundle/'))
+        file = below(bundles, name.slice('/bundle/'.length));
     else if (name === '/clip.html')
         file = path.join(out, 'clip.html');
     else
