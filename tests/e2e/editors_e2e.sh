@@ -6,12 +6,12 @@
 # syntax mode and column-1 bold on, and pasted with Ctrl+V through the real
 # clipboard into the standalone block editor, Quill, TinyMCE, Tiptap with its
 # Color extension and CKEditor 5 (classic, with Font, with General HTML
-# Support), in Chromium and in Firefox
-# ESR (EDITORS, a list of the page's names, tries fewer). The editors come from npm at the versions editors/package-lock.json
-# pins, installed once into the build folder (Tiptap bundled there by
-# esbuild) and served from there on loopback; the pages fetch nothing from
-# anywhere else. check.js says what
-# each editor must keep.
+# Support), in Chromium and in Firefox ESR (EDITORS, a list of the page's
+# names, tries fewer). The editors come from npm at the versions
+# editors/package-lock.json pins, installed once into the build folder
+# (Tiptap bundled there by esbuild) and served from there on loopback; the
+# pages fetch nothing from anywhere else. check.js says what each editor must
+# keep.
 #
 # Usage: editors_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT CACHE-FOLDER
 # Exit 0 on success, 1 on failure, 77 when the X tools, node and npm, both

@@ -296,13 +296,14 @@ start_browser() {
     case $1 in
     chromium)
         # As root Chromium runs only without its sandbox; the rest keeps it
-        # from reaching out or asking anything on a first start.
+        # from reaching out (no host but loopback resolves) or asking
+        # anything on a first start.
         local sandbox=()
         [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
         chromium "${sandbox[@]}" --no-first-run --no-default-browser-check \
             --disable-background-networking --disable-component-update --disable-sync \
             --disable-default-apps --disable-extensions --password-store=basic \
-            --disable-gpu --disable-dev-shm-usage \
+            --disable-gpu --disable-dev-shm-usage --host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1' \
             --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1000,700 \
             --app="$2" >"$work/browser.log" 2>&1 &
         ;;
@@ -323,6 +324,12 @@ user_pref("browser.safebrowsing.update.enabled", false);
 user_pref("network.captive-portal-service.enabled", false);
 user_pref("network.connectivity-service.enabled", false);
 user_pref("toolkit.startup.max_resumed_crashes", -1);
+// Everything but loopback goes to a proxy that is not there.
+user_pref("network.proxy.type", 1);
+user_pref("network.proxy.http", "127.0.0.1");
+user_pref("network.proxy.http_port", 9);
+user_pref("network.proxy.ssl", "127.0.0.1");
+user_pref("network.proxy.ssl_port", 9);
 EOF
         firefox-esr --no-remote --new-instance --profile "$work/firefox" "$2" >"$work/browser.log" 2>&1 &
         ;;
