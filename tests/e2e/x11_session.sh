@@ -296,14 +296,14 @@ start_browser() {
     case $1 in
     chromium)
         # As root Chromium runs only without its sandbox; the rest keeps it
-        # from reaching out (no host but loopback resolves) or asking
-        # anything on a first start.
+        # from reaching out (everything but loopback goes to a proxy that is
+        # not there) or asking anything on a first start.
         local sandbox=()
         [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
         chromium "${sandbox[@]}" --no-first-run --no-default-browser-check \
             --disable-background-networking --disable-component-update --disable-sync \
             --disable-default-apps --disable-extensions --password-store=basic \
-            --disable-gpu --disable-dev-shm-usage --host-resolver-rules='MAP * ~NOTFOUND, EXCLUDE 127.0.0.1' \
+            --disable-gpu --disable-dev-shm-usage --proxy-server=127.0.0.1:9 \
             --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1000,700 \
             --app="$2" >"$work/browser.log" 2>&1 &
         ;;
