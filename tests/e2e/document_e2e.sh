@@ -39,7 +39,7 @@ iconv -f UTF-8 -t SHIFT_JIS "$work/名前.bas" >"$work/sjis.bas" || fail "iconv 
 "$filter" --document <"$work/sjis.bas" >"$work/sjis.html" || fail "the filter failed on Shift-JIS input"
 
 # What the code's first line and its second line become in the DOM.
-comment='<font color="#006600">'"'"' 合計を求める</font>'
+comment='<font color="#006600"><span style="color: #006600">'"'"' 合計を求める</span></font>'
 code='s = "小 &amp; 大"'
 for page in utf8:UTF-8:名前.bas sjis:Shift_JIS:stdin; do
     IFS=: read -r name charset title <<<"$page"

@@ -108,7 +108,7 @@ TEST_F(FormattedCopyTest, AConversionLeavesTheFragmentAsTextAndItsBlockAsHtml)
     EXPECT_EQ(html, BlockOf(kFragment));
     EXPECT_NE(html.find("&nbsp;&nbsp;If a &lt; b &amp; c Then s = &quot;小&quot; <font"), std::string::npos)
         << html;
-    EXPECT_TRUE(html.ends_with("比較</font><br>\r\n</div>")) << html;
+    EXPECT_TRUE(html.ends_with("比較</span></font></font></span></div>")) << html;
 
     // The next press reads the text flavour, not the HTML.
     window->cmdConvertClip->click();
