@@ -1,7 +1,7 @@
 #include "convert/ConversionCommands.h"
 
+#include "convert/ConversionPipeline.h"
 #include "convert/ExportHeader.h"
-#include "convert/LineBreaks.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 
@@ -15,6 +15,17 @@ std::size_t FragmentLimit(IConversionHost& host)
     return capacity >= 2 ? capacity - 2 : 0;
 }
 
+// Text copied on X11 or Wayland ends its lines in LF, which the converter
+// would run together: its lines break as a file's do.
+TPipelineOptions CommandOptions(IConversionHost& host, bool stripHeader)
+{
+    TPipelineOptions options;
+    options.convert = host.Options();
+    options.encoding = TTextEncoding::Utf8;
+    options.stripHeader = stripHeader;
+    return options;
+}
+
 }  // namespace
 
 void ConvertClipboard(IConversionHost& host)
@@ -24,17 +35,12 @@ void ConvertClipboard(IConversionHost& host)
     if (!host.ClipboardHasText())
         return;
     // Read before the area is cleared: a clipboard whose text cannot be had
-    // must not cost the user what the area holds. Text copied on X11 or
-    // Wayland ends its lines in LF, which the converter would run together;
-    // its lines break as a file's do.
-    std::string source = NormaliseLineBreaks(host.ClipboardText());
+    // must not cost the user what the area holds.
+    const std::string source = host.ClipboardText();
     host.ClearOutput();
     // An exported file copied from a text editor converts as the file does.
-    if (host.StripHeader())
-        source = StripExportHeader(source);
-
-    // Anything larger than the area is refused before the fragment is built.
-    const std::string fragment = ConvertSourceToHtml(source, host.Options(), FragmentLimit(host));
+    const std::string fragment = ConvertText(source, CommandOptions(host, host.StripHeader()),
+                                             FragmentLimit(host));
 
     host.AppendOutputLine(fragment);
     host.SelectAllAndCopyTextAndHtml();
@@ -64,7 +70,7 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
     // on the same text: the file's text on the clipboard and the area empty.
     std::string fragment;
     try {
-        fragment = ConvertSourceToHtml(text, host.Options(), FragmentLimit(host));
+        fragment = ConvertText(text, CommandOptions(host, false), FragmentLimit(host));
         host.AppendOutputLine(fragment);
     } catch (const EVintrelError&) {
         host.CopyToClipboard(text);

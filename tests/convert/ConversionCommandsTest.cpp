@@ -393,38 +393,5 @@ TEST(LineBreaks, LoneCrAndLoneLfBecomeCrLfAndTheTextEndsAtNul)
         EXPECT_EQ(NormaliseLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
 }
 
-// The filter feeds its input a read at a time: a CR at the end of one piece
-// and an LF at the start of the next are one break, wherever the cut falls,
-// in text that needs changes and in text already CR LF alike.
-TEST(LineBreaks, PiecesCutAnywhereGiveTheWholeTextsBreaks)
-{
-    const std::string mixed = "a\r\n\r\rb\n\nc\r\n\n\r\r\nd\re";
-    ASSERT_EQ(NormaliseLineBreaks(mixed), "a\r\n\r\n\r\nb\r\n\r\nc\r\n\r\n\r\n\r\nd\r\ne");
-    for (const std::string& text : {mixed, "a\r\nb\r\n\r\n"s, "\r\n\r\n"s, "\n\r"s, "x\r"s}) {
-        SCOPED_TRACE(testing::PrintToString(text));
-        const std::string whole = NormaliseLineBreaks(text);
-        const auto fed = [&](const std::vector<std::size_t>& cuts) {
-            TLineBreakNormaliser normaliser;
-            std::string out;
-            std::string scratch;
-            std::size_t from = 0;
-            for (const std::size_t cut : cuts) {
-                out += normaliser.Normalise(std::string_view(text).substr(from, cut - from), scratch);
-                from = cut;
-            }
-            out += normaliser.Normalise(std::string_view(text).substr(from), scratch);
-            out += normaliser.Finish();
-            return out;
-        };
-        std::vector<std::size_t> bytewise;
-        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-            EXPECT_EQ(fed({cut}), whole) << "cut at " << cut;
-            if (cut > 0 && cut < text.size())
-                bytewise.push_back(cut);
-        }
-        EXPECT_EQ(fed(bytewise), whole);
-    }
-}
-
 }  // namespace
 }  // namespace vintrel

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/TextDecoding.h"
+#include "model/TextFile.h"
 
 namespace vintrel {
 namespace {
@@ -106,7 +106,7 @@ TEST(TextEncoding, JapaneseTextReadsBackInEveryEncoding)
         for (const Form& form : forms) {
             SCOPED_TRACE(std::string(form.name) + ": " + text.substr(0, text.find('\r')));
             const std::string bytes = form.mark + Encode(form.encoding, text);
-            EXPECT_EQ(DetectTextEncoding(bytes).encoding, form.told);
+            EXPECT_EQ(DecideFileEncoding(bytes).encoding, form.told);
             EXPECT_EQ(DecodeTextFile(bytes), text);
         }
     }
@@ -119,7 +119,7 @@ TEST(TextEncoding, ShortEucJpCommentValidAsShiftJisIsReadAsEucJp)
     const std::string bytes =
         "' \xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xB3\xA5\xE1\xA5\xF3\xA5\xC8\xA4\xC7\xA4\xB9\r\n";
     ASSERT_TRUE(IsValidIn("Shift_JIS", bytes));
-    EXPECT_EQ(DetectTextEncoding(bytes).encoding, TTextEncoding::EucJp);
+    EXPECT_EQ(DecideFileEncoding(bytes).encoding, TTextEncoding::EucJp);
     EXPECT_EQ(DecodeTextFile(bytes), "' 日本語のコメントです\r\n");
     // Without its line break, as the last line of a file.
     EXPECT_EQ(DecodeTextFile(bytes.substr(0, bytes.size() - 2)), "' 日本語のコメントです");
@@ -139,7 +139,7 @@ TEST(TextEncoding, ShiftJisThatIsValidEucJpStaysShiftJis)
         SCOPED_TRACE(text.substr(0, text.find('\r')));
         const std::string bytes = Encode("Shift_JIS", text);
         ASSERT_TRUE(IsValidIn("EUC-JP", bytes));
-        EXPECT_EQ(DetectTextEncoding(bytes).encoding, TTextEncoding::ShiftJis);
+        EXPECT_EQ(DecideFileEncoding(bytes).encoding, TTextEncoding::ShiftJis);
         EXPECT_EQ(DecodeTextFile(bytes), text);
     }
 }
@@ -150,7 +150,7 @@ TEST(TextEncoding, IsToldFromTheBytesBeforeTheFirstNul)
         const char* name;
         std::string bytes;
         TTextEncoding encoding;
-        std::size_t bomSize;
+        std::size_t markSize;
     };
     const Case cases[] = {
         {"empty", "", TTextEncoding::Utf8, 0},
@@ -187,9 +187,9 @@ TEST(TextEncoding, IsToldFromTheBytesBeforeTheFirstNul)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TTextForm form = DetectTextEncoding(c.bytes);
+        const TEncodingDecision form = DecideFileEncoding(c.bytes);
         EXPECT_EQ(form.encoding, c.encoding);
-        EXPECT_EQ(form.bomSize, c.bomSize);
+        EXPECT_EQ(form.markSize, c.markSize);
     }
 }
 
