@@ -48,13 +48,13 @@ constexpr vintrel::msg::TText kUsage{
     "  --html-block        断片の代わりに、リッチエディタに貼り付けるコード ブロックを\n"
     "                      書き出す (等幅フォント、大きさ、色を指定した <div>。\n"
     "                      ウィンドウ版がクリップボードに置く HTML と同じ)\n"
-    "  --document          コード ブロックを収めた HTML 文書を書き出す。文字コードは\n"
-    "                      入力が UTF-8 なら UTF-8、そうでなければ Shift_JIS、\n"
-    "                      タイトルはファイル名 (標準入力なら stdin)\n"
-    "  --encoding ENC      入力の文字コード utf-8 または shift_jis (--vba と --strip-header と\n"
-    "                      --document で使う)。省略時は入力の先頭で決める: BOM があれば、\n"
-    "                      または最初の 64 KiB が UTF-8 として正しければ utf-8、\n"
-    "                      そうでなければ shift_jis (--document では入力の全体で決める)\n"
+    "  --document          コード ブロックを収めた HTML 文書を UTF-8 で書き出す\n"
+    "                      (タイトルはファイル名、標準入力なら stdin)\n"
+    "  --encoding ENC      入力の文字コード utf-8、shift_jis または euc-jp (--vba と\n"
+    "                      --strip-header と --document で使う)。省略時はウィンドウ版と同じく\n"
+    "                      ASCII でない最初のバイトから 64 KiB で決める: BOM、UTF-8 として\n"
+    "                      正しければ utf-8、そうでなければ shift_jis と euc-jp のより確からしい\n"
+    "                      ほう、決め手が無ければ shift_jis。先頭の UTF-8 の BOM はいつも除く\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -79,13 +79,13 @@ constexpr vintrel::msg::TText kUsage{
     "  --html-block        write the code block for rich editors instead of the fragment\n"
     "                      (a <div> naming monospace faces, size and colours; the same\n"
     "                      HTML the window program puts on the clipboard)\n"
-    "  --document          write an HTML page holding the code block; its charset is UTF-8\n"
-    "                      when the input is UTF-8, else Shift_JIS; its title is the file's\n"
-    "                      name (stdin for standard input)\n"
-    "  --encoding ENC      the input's encoding, utf-8 or shift_jis (for --vba, --strip-header\n"
-    "                      and --document); without it, told from the input's start: utf-8\n"
-    "                      after a byte-order mark or when the first 64 KiB are valid UTF-8,\n"
-    "                      else shift_jis (for --document, from the whole input)\n"
+    "  --document          write an HTML page in UTF-8 holding the code block; its title is\n"
+    "                      the file's name (stdin for standard input)\n"
+    "  --encoding ENC      the input's encoding, utf-8, shift_jis or euc-jp (for --vba,\n"
+    "                      --strip-header and --document); without it, decided as the window\n"
+    "                      program does, from the 64 KiB at the first byte that is not ASCII:\n"
+    "                      a byte-order mark, utf-8 when valid, else the likelier of shift_jis\n"
+    "                      and euc-jp, else shift_jis. A UTF-8 byte-order mark always goes\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -93,8 +93,8 @@ constexpr vintrel::msg::TText kUsage{
 constexpr vintrel::msg::TText kNoTabSpaceText{"--tab-space の後に TEXT がありません", "--tab-space needs a TEXT"};
 constexpr vintrel::msg::TText kUnknownOption{"不明なオプション %s", "unknown option %s"};
 constexpr vintrel::msg::TText kNoEncodingName{"--encoding の後に ENC がありません", "--encoding needs an ENC"};
-constexpr vintrel::msg::TText kUnknownEncoding{"--encoding には utf-8 か shift_jis を指定します: %s",
-                                               "--encoding takes utf-8 or shift_jis: %s"};
+constexpr vintrel::msg::TText kUnknownEncoding{"--encoding には utf-8、shift_jis か euc-jp を指定します: %s",
+                                               "--encoding takes utf-8, shift_jis or euc-jp: %s"};
 constexpr vintrel::msg::TText kOneFileOnly{"FILE は 1 つだけ指定できます", "only one FILE may be given"};
 
 struct Invocation {

@@ -228,6 +228,8 @@ namespace {
 
 constexpr UINT kShiftJisCodePage = 932;
 constexpr UINT kEucJpCodePage = 20932;
+// mingw-w64's uuid library has the detector's class but not its interface.
+constexpr IID kMultiLanguage2 = {0xDCCFC164, 0x2B38, 0x11D2, {0xB7, 0xEC, 0x00, 0xC0, 0x4F, 0x8F, 0x5D, 0x9A}};
 
 }  // namespace
 
@@ -238,7 +240,7 @@ std::optional<TTextEncoding> LikelierJapaneseEncoding(std::string_view bytes)
     const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::optional<TTextEncoding> likelier;
     IMultiLanguage2* detector = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_CMultiLanguage, nullptr, CLSCTX_INPROC_SERVER, IID_IMultiLanguage2,
+    if (SUCCEEDED(CoCreateInstance(CLSID_CMultiLanguage, nullptr, CLSCTX_INPROC_SERVER, kMultiLanguage2,
                                    reinterpret_cast<void**>(&detector)))) {
         std::vector<char> text(bytes.begin(), bytes.end());
         INT size = static_cast<INT>(std::min<std::size_t>(text.size(), 0x7FFFFFFF));
