@@ -15,6 +15,7 @@ std::size_t FragmentLimit(IConversionHost& host)
     return capacity >= 2 ? capacity - 2 : 0;
 }
 
+// The host's text is UTF-8 already, a file's mark taken away in its reading.
 // Text copied on X11 or Wayland ends its lines in LF, which the converter
 // would run together: its lines break as a file's do.
 TPipelineOptions CommandOptions(IConversionHost& host, bool stripHeader)
@@ -22,6 +23,7 @@ TPipelineOptions CommandOptions(IConversionHost& host, bool stripHeader)
     TPipelineOptions options;
     options.convert = host.Options();
     options.encoding = TTextEncoding::Utf8;
+    options.dropByteOrderMark = false;
     options.stripHeader = stripHeader;
     return options;
 }

@@ -3,6 +3,8 @@
 #include "convert/Encodings.h"
 #include "convert/ExportHeader.h"
 #include "convert/Utf8.h"
+#include "shared/Errors.h"
+#include "shared/Messages.h"
 
 namespace vintrel {
 namespace {
@@ -48,12 +50,21 @@ TTextEncoding ConvertedEncoding(TTextEncoding input, TOutputForm form)
     return form == TOutputForm::Page || IsUtf16(input) ? TTextEncoding::Utf8 : input;
 }
 
-void Run(std::string_view text, const TPipelineOptions& options, TFragmentSink& sink)
-{
-    TConversionPipeline pipeline(options, sink);
-    pipeline.Feed(text);
-    pipeline.Finish();
-}
+// Takes the result into a string, refusing it once it passes the limit.
+class LimitedStringSink final : public TFragmentSink {
+public:
+    LimitedStringSink(std::string& out, std::size_t limit) : out_(out), limit_(limit) {}
+    void Write(std::string_view bytes) override
+    {
+        if (bytes.size() > limit_ - out_.size())
+            throw EOutOfCapacity(std::string(msg::kMemoLimit));
+        out_.append(bytes);
+    }
+
+private:
+    std::string& out_;
+    std::size_t limit_;
+};
 
 }  // namespace
 
@@ -88,7 +99,8 @@ void TConversionPipeline::Feed(std::string_view bytes)
     }
     window_.append(bytes);
     // A given encoding waits only for a mark; UTF-8's is three bytes.
-    const std::size_t needed = options_.encoding ? (passed_ == 0 ? 3 : 1) : kDecisionWindow;
+    const std::size_t needed = options_.encoding ? (passed_ == 0 && options_.dropByteOrderMark ? 3 : 1)
+                                                 : kDecisionWindow;
     if (window_.size() >= needed)
         Decide(false);
 }
@@ -98,7 +110,8 @@ void TConversionPipeline::Decide(bool textEnds)
     TEncodingDecision decision{options_.encoding.value_or(TTextEncoding::Utf8), 0};
     if (!options_.encoding)
         decision = DecideEncoding(window_, passed_ == 0, textEnds);
-    else if (decision.encoding == TTextEncoding::Utf8 && passed_ == 0 && window_.starts_with(kUtf8ByteOrderMark))
+    else if (decision.encoding == TTextEncoding::Utf8 && options_.dropByteOrderMark && passed_ == 0 &&
+             window_.starts_with(kUtf8ByteOrderMark))
         decision.markSize = kUtf8ByteOrderMark.size();
     decided_ = true;
     encoding_ = decision.encoding;
@@ -205,14 +218,13 @@ void TConversionPipeline::Finish()
 
 std::string ConvertText(std::string_view text, const TPipelineOptions& options, std::size_t limit)
 {
-    // Counted first, so that a result over the limit fails before its room
-    // is taken, and the room is taken once.
-    TCountingSink counter(limit);
-    Run(text, options, counter);
+    // One pass: counting first would convert the text twice, for room that
+    // the string's own growth takes at a fraction of the cost.
     std::string out;
-    out.reserve(counter.Size());
-    TStringSink sink(out);
-    Run(text, options, sink);
+    LimitedStringSink sink(out, limit);
+    TConversionPipeline pipeline(options, sink);
+    pipeline.Feed(text);
+    pipeline.Finish();
     return out;
 }
 

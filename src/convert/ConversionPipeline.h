@@ -30,6 +30,10 @@ struct TPipelineOptions {
     TConvertOptions convert;
     // The input's; none: decided from the input by DecideEncoding.
     std::optional<TTextEncoding> encoding;
+    // Whether a given UTF-8 input's byte-order mark goes, as a file's does;
+    // off for text that is decoded already, whose every character counts. A
+    // decided encoding always takes its mark away.
+    bool dropByteOrderMark = true;
     bool normaliseLineBreaks = true;  // off: only CR ends a line, as the bare converter has it
     bool stripHeader = false;
     TOutputForm form = TOutputForm::Fragment;
@@ -80,8 +84,8 @@ private:
     std::string stripped_;
 };
 
-// The whole text at once. Throws EOutOfCapacity, before the result's room is
-// taken, when it would pass limit; and what Feed throws.
+// The whole text at once. Throws EOutOfCapacity as soon as the result passes
+// limit, and what Feed throws.
 std::string ConvertText(std::string_view text, const TPipelineOptions& options,
                         std::size_t limit = kDefaultFragmentLimit);
 

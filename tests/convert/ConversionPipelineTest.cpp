@@ -159,6 +159,10 @@ TEST(PipelineEncoding, TheMarkGoesInEveryMode)
     TPipelineOptions shiftJis = Options();
     shiftJis.encoding = TTextEncoding::ShiftJis;
     EXPECT_EQ(ConvertText("\xEF\xBB\xBFx", shiftJis), "<b>\xEF\xBB\xBFx</b>") << "no mark in Shift-JIS";
+    TPipelineOptions decoded = Options();
+    decoded.encoding = TTextEncoding::Utf8;
+    decoded.dropByteOrderMark = false;
+    EXPECT_EQ(ConvertText("\xEF\xBB\xBFx", decoded), "<b>\xEF\xBB\xBFx</b>") << "text decoded already";
 }
 
 }  // namespace

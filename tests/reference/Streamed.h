@@ -59,13 +59,14 @@ inline std::string Fed(std::string_view text, const TPipelineOptions& options,
 }
 
 // The converter fed through the pipeline, which adds nothing to it here (a
-// given encoding, the line breaks as they come).
+// given encoding and its every byte, the line breaks as they come).
 inline Outcome Streamed(std::string_view text, const TConvertOptions& options,
                         const std::vector<std::size_t>& cuts)
 {
     TPipelineOptions pipeline;
     pipeline.convert = options;
     pipeline.encoding = options.Encoding;
+    pipeline.dropByteOrderMark = false;
     pipeline.normaliseLineBreaks = false;
     return Capture([&] { return Fed(text, pipeline, cuts); });
 }
