@@ -1,5 +1,7 @@
 #include "convert/ConversionPipeline.h"
 
+#include <algorithm>
+
 #include "convert/Encodings.h"
 #include "convert/ExportHeader.h"
 #include "convert/Utf8.h"
@@ -97,12 +99,15 @@ void TConversionPipeline::Feed(std::string_view bytes)
         passed_ += ascii;
         bytes.remove_prefix(ascii);
     }
-    window_.append(bytes);
     // A given encoding waits only for a mark; UTF-8's is three bytes.
     const std::size_t needed = options_.encoding ? (passed_ == 0 && options_.dropByteOrderMark ? 3 : 1)
                                                  : kDecisionWindow;
-    if (window_.size() >= needed)
+    const std::size_t taken = std::min(bytes.size(), needed - window_.size());
+    window_.append(bytes.substr(0, taken));
+    if (window_.size() == needed) {
         Decide(false);
+        Decoded(bytes.substr(taken));
+    }
 }
 
 void TConversionPipeline::Decide(bool textEnds)
