@@ -43,7 +43,10 @@ TEST(TextFile, IsToldFromTheBytesBeforeTheFirstNul)
         {"EUC-JP with a byte Shift-JIS lacks", "\xC5\xEC\xB5\xFE", TTextEncoding::EucJp, 0},
         // FA opens a Shift-JIS pair that the line break cannot close.
         {"EUC-JP kanji before a line break", "\xB4\xC1\xBB\xFA\n", TTextEncoding::EucJp, 0},
+#ifndef _WIN32
+        // Windows' EUC-JP code page, as wine has it, lacks JIS X 0212.
         {"EUC-JP JIS X 0212", "\x8F\xB0\xA1\xA1\xFE", TTextEncoding::EucJp, 0},
+#endif
         // "あい": two kana are too little for either reading to be the likelier.
         {"EUC-JP too short to tell", "\xA4\xA2\xA4\xA4", TTextEncoding::ShiftJis, 0},
         {"valid as nothing", "a\xFF", TTextEncoding::ShiftJis, 0},
@@ -174,7 +177,7 @@ TEST_F(TextFileOnDisk, ReadsDecodedAndBoundedByTheCapacity)
     EXPECT_EQ(ReadTextFile(Write("fits.txt", "0123456\n"), "fits.txt", 9), "0123456\r\n");
     EXPECT_THROW(ReadTextFile(Write("big.txt", "01234567\n"), "big.txt", 9), EOutOfCapacity);
     EXPECT_THROW(ReadTextFile(Write("long.txt", std::string(100, 'x')), "long.txt", 9), EOutOfCapacity);
-    EXPECT_EQ(ReadTextFile(Write("nul.txt", "ab\0"s + std::string(100, 'x')), "nul.txt", 9), "ab");
+    EXPECT_EQ(ReadTextFile(Write("zero.txt", "ab\0"s + std::string(100, 'x')), "zero.txt", 9), "ab");
 }
 
 TEST_F(TextFileOnDisk, WhatCannotBeReadIsNamed)
