@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 namespace {
 
@@ -260,4 +260,4 @@ void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& o
     output.written = at;
 }
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

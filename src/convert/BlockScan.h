@@ -9,7 +9,7 @@
 
 #include "convert/Pieces.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 constexpr std::size_t kBlock = 64;
 // Readable bytes after every block: runs are copied 32 bytes at a time, and a
@@ -42,4 +42,4 @@ BlockClasses ClassifySse2(const char* block);
 // Writes the chunk's fragment into output, carrying the state in and out.
 void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& output);
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

@@ -25,7 +25,7 @@ void TCountingSink::Write(std::string_view bytes)
 {
     size_ += bytes.size();
     if (size_ > limit_)
-        kernel::ThrowOutOfCapacity();
+        converter::ThrowOutOfCapacity();
 }
 
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, std::size_t limit)
@@ -53,10 +53,10 @@ struct THtmlStream::Impl {
     }
 
     bool syntaxColor;
-    kernel::OptionPieces pieces;
-    kernel::State state;
-    kernel::SyntaxState syntax;
-    kernel::Output output;
+    converter::OptionPieces pieces;
+    converter::State state;
+    converter::SyntaxState syntax;
+    converter::Output output;
 };
 
 THtmlStream::THtmlStream(const TConvertOptions& options, TFragmentSink& sink)
@@ -69,9 +69,9 @@ THtmlStream::~THtmlStream() = default;
 void THtmlStream::Feed(std::string_view chunk)
 {
     if (impl_->syntaxColor)
-        kernel::SyntaxWrite(chunk, impl_->state, impl_->syntax, impl_->pieces, impl_->output);
+        converter::SyntaxWrite(chunk, impl_->state, impl_->syntax, impl_->pieces, impl_->output);
     else
-        kernel::Write(chunk, impl_->state, impl_->pieces, impl_->output);
+        converter::Write(chunk, impl_->state, impl_->pieces, impl_->output);
 }
 
 void THtmlStream::SetEncoding(TSourceEncoding encoding)
@@ -82,9 +82,9 @@ void THtmlStream::SetEncoding(TSourceEncoding encoding)
 void THtmlStream::Finish()
 {
     if (impl_->syntaxColor)
-        kernel::SyntaxClose(impl_->state, impl_->syntax, impl_->pieces, impl_->output);
+        converter::SyntaxClose(impl_->state, impl_->syntax, impl_->pieces, impl_->output);
     else
-        kernel::CloseOpenSpans(impl_->state, impl_->pieces, impl_->output);
+        converter::CloseOpenSpans(impl_->state, impl_->pieces, impl_->output);
     impl_->output.written = impl_->output.Flush(impl_->output.written);
 }
 

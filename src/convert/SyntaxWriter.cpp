@@ -10,7 +10,7 @@
 
 #include "convert/BlockScan.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 namespace {
 
@@ -615,4 +615,4 @@ void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& layout, Output
     state.lineStart = false;
 }
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

@@ -13,7 +13,7 @@
 
 #include "convert/BlockScan.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 void PrintTo(const BlockClasses& c, std::ostream* os)
 {
@@ -79,4 +79,4 @@ TEST(BlockClassifier, PortableOneByTheBytesOfALine)
 }
 
 }  // namespace
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter
