@@ -10,7 +10,7 @@
 
 #include "convert/BlockScan.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 namespace {
 
@@ -801,4 +801,4 @@ void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& pieces, Output
     state.lineStart = false;
 }
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

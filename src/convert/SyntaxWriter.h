@@ -11,7 +11,7 @@
 #include "convert/Pieces.h"
 #include "convert/VbaKeywords.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 struct SyntaxState {
     SyntaxState() = default;
@@ -63,4 +63,4 @@ void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, Opti
 // innermost first.
 void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output);
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter
