@@ -23,6 +23,7 @@
 
 #include "app/DesignedFonts.h"
 #include "app/Keys.h"
+#include "app/WaylandDesktop.h"
 #include "shared/Language.h"
 
 namespace vintrel {
@@ -121,11 +122,11 @@ TfdlgHelp::TfdlgHelp(QWidget* owner)
     mmoHelpContent->setFocus(Qt::OtherFocusReason);
 
     // Clicked while the help window is open, the owner is raised over it by a
-    // compositor that keeps no child above its parent (sway, natively and for
-    // XWayland's windows); the help window is then hidden behind a window that
-    // takes no input. Once the owner keeps the focus, the help window comes
-    // back up, as a system brings forward the modal window of a clicked owner.
-    // The wait lets a focus that only passes the owner on its way go by.
+    // compositor that keeps no dialog above its owner (sway); the help window
+    // is then hidden behind a window that takes no input. Once the owner keeps
+    // the focus, the help window comes back up, as a system brings forward the
+    // modal window of a clicked owner. The wait lets a focus that only passes
+    // the owner on its way go by.
     constexpr std::chrono::milliseconds kOwnerKeepsFocus{150};
     ownerFocused_.setSingleShot(true);
     ownerFocused_.setInterval(kOwnerKeepsFocus);
@@ -196,14 +197,13 @@ void TfdlgHelp::KeepAboveOwner()
 {
     raise();
     activateWindow();
-    // A Wayland compositor may turn both requests down (sway marks the window
-    // urgent, or focuses it where it stands); a window mapped anew always
-    // comes up on top with the focus. Qt's window stays shown meanwhile, so
-    // the modal showing goes on.
-    const bool underWayland = QGuiApplication::platformName().startsWith(u"wayland") ||
-                              qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    // A Wayland compositor that does not keep the dialog up may turn both
+    // requests down too (sway marks the window urgent); a window mapped anew
+    // always comes up on top with the focus, but where that compositor puts
+    // new windows, so only there is it done. Qt's window stays shown
+    // meanwhile, so the modal showing goes on.
     QPlatformWindow* native = windowHandle() != nullptr ? windowHandle()->handle() : nullptr;
-    if (underWayland && native != nullptr) {
+    if (OnNativeWayland() && !NativeWaylandHabits().keepsDialogAboveOwner && native != nullptr) {
         native->setVisible(false);
         native->setVisible(true);
     }
