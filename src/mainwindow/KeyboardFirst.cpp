@@ -3,8 +3,8 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <utility>
