@@ -22,6 +22,7 @@
 #endif
 
 #include "app/DesignedFonts.h"
+#include "app/DialogFrame.h"
 #include "app/Keys.h"
 #include "app/WaylandDesktop.h"
 #include "shared/Language.h"
@@ -37,10 +38,7 @@ constexpr int kClientHeight = 333;
 constexpr int kPanelHeight = 32;
 constexpr QRect kOKButton{185, 3, 80, 25};
 
-// A title and a close box only: without CustomizeWindowHint, window managers
-// add minimise and maximise boxes of their own.
-constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+constexpr Qt::WindowFlags kFrame = kDialogFrame | Qt::WindowStaysOnTopHint;
 
 // The resource is a text file whose last line ends in a line break; the area
 // holds the lines themselves, so that break would show as an empty last line.
@@ -246,13 +244,8 @@ bool TfdlgHelp::event(QEvent* event)
     if (event->type() == QEvent::DeferredDelete)
         return QDialog::event(event);
     const bool handled = QDialog::event(event);
-    // Some window managers (openbox) offer a minimise box on every dialog,
-    // whatever it asks for; minimised, the modal window would leave the main
-    // window disabled with nothing on the screen to bring it back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (KeepDialogState(*this, *event))
         return handled;
-    }
     if (event->type() == QEvent::Hide) {
         centreOn_ = QRect();
     } else if (!centreOn_.isNull() && isVisible()) {
