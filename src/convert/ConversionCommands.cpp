@@ -1,7 +1,5 @@
 #include "convert/ConversionCommands.h"
 
-#include <utility>
-
 #include "convert/ExportHeader.h"
 #include "convert/LineBreaks.h"
 #include "shared/Errors.h"
@@ -59,19 +57,20 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
         text = StripExportHeader(text);
     if (text.size() > host.OutputCapacity())
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    // Showing a large text takes seconds, only for the area to be emptied again
-    // when its fragment then fails. The clipboard command would fail the same
-    // way on the same text, so that is found first, and what it would leave
-    // stands at once: the file's text on the clipboard and the area empty.
+    // The file's text goes through the clipboard command's steps here, not
+    // through the clipboard itself: a second write for the same key press is
+    // lost on some Wayland compositors, so the clipboard is written once, with
+    // the result. A failure leaves what the clipboard command would have left
+    // on the same text: the file's text on the clipboard and the area empty.
+    std::string fragment;
     try {
-        FragmentSize(text, host.Options(), FragmentLimit(host));
+        fragment = ConvertSourceToHtml(text, host.Options(), FragmentLimit(host));
+        host.AppendOutputLine(fragment);
     } catch (const EVintrelError&) {
         host.CopyToClipboard(text);
         throw;
     }
-    host.SetOutputText(std::move(text));
-    host.SelectAllAndCopyText();
-    ConvertClipboard(host);
+    host.SelectAllAndCopyTextAndHtml();
 }
 
 }  // namespace vintrel

@@ -187,11 +187,6 @@ void TQtConversionHost::CopyToClipboard(std::string_view utf8)
     PutOnClipboard(mime);
 }
 
-void TQtConversionHost::SetOutputText(std::string utf8)
-{
-    window_.mmoHTML->SetText(std::move(utf8));
-}
-
 std::string TQtConversionHost::ReadTextFile(const std::string& path)
 {
     const std::string bytes = ReadRegularFile(path, TOutputMemo::kCapacity);
