@@ -37,6 +37,8 @@ fi
 # program_ended); no X server here.
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+# shellcheck source=wayland_clipboard.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wayland_clipboard.sh"
 
 work=$(mktemp -d)
 trap cleanup EXIT
@@ -100,42 +102,6 @@ bus=$DBUS_SESSION_BUS_ADDRESS
 use_clean_user wayland
 export XDG_CURRENT_DESKTOP=GNOME
 export DBUS_SESSION_BUS_ADDRESS=$bus
-
-# --- the clipboard -------------------------------------------------------------
-
-owner_pid=
-offer_clipboard() {
-    wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" &
-    owner_pid=$!
-    own "$owner_pid"
-    poll 100 clipboard_held_by_wl_copy || fail "wl-copy did not take the clipboard"
-}
-
-end_owner() {
-    kill "$owner_pid" 2>/dev/null
-    wait "$owner_pid" 2>/dev/null
-    disown_pid "$owner_pid"
-}
-
-# wl-copy names X11's UTF8_STRING beside the type given; the program does not.
-clipboard_held_by_wl_copy() {
-    timeout 5 wl-paste --list-types 2>/dev/null | grep -qx UTF8_STRING
-}
-
-clipboard_is() {
-    timeout 5 wl-paste --no-newline --type text/plain >"$work/clipboard" 2>/dev/null &&
-        cmp -s "$work/clipboard" "$1"
-}
-
-expect_clipboard() {
-    if ! poll 50 clipboard_is "$2"; then
-        echo "--- expected"
-        od -c "$2"
-        echo "--- clipboard"
-        od -c "$work/clipboard"
-        fail "$1"
-    fi
-}
 
 # --- the program ------------------------------------------------------------------
 
