@@ -111,7 +111,7 @@
     </message>
     <message>
         <source>タブ間隔</source>
-        <translation>Tab size</translation>
+        <translation>Tabs</translation>
     </message>
     <message>
         <source>コメントに色を付ける</source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>書式付きでもコピー(&amp;R)</source>
-        <translation>Copy as &amp;Rich Text Too</translation>
+        <translation>&amp;Also Copy as HTML</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)</source>
@@ -212,6 +212,10 @@
     <message>
         <source>テキストファイル (*.txt)</source>
         <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>VBA ファイル (*.bas;*.cls;*.frm)</source>
+        <translation>VBA files (*.bas;*.cls;*.frm)</translation>
     </message>
 </context>
 </TS>
