@@ -140,7 +140,7 @@ printf '%s\r\n' 'Sub&nbsp;FromFile()<br>' 'End&nbsp;Sub<br>' '' >"$work/in.html"
 press +ffe9 66 -ffe9
 press 66
 # The dialog comes up unseen: nothing tells when it has the keyboard.
-sleep 2
+sleep 3
 path_keys=()
 for ((i = 0; i < ${#work}; i++)); do
     path_keys+=("$(printf '%x' "'${work:i:1}")")
