@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include <new>
 #include <string_view>
 
+#include "app/DialogFrame.h"
 #include "shared/Messages.h"
 
 namespace vintrel {
@@ -94,6 +96,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::WindowStateChange) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                KeepDialogState(*box, *event);
+        }
         if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 box->setTextFormat(Qt::PlainText);
@@ -115,6 +121,25 @@ void ShowMessageBoxTextsPlain(QApplication& app)
     app.installEventFilter(new TPlainMessageText(&app));
 }
 
+namespace {
+
+// The active window, or else the main window: a box with an owner opens
+// centred on it, one without where the window manager puts new windows (the
+// screen's corner on some). On Wayland no window of the program is active
+// while another program has the keyboard, as after a drop.
+QWidget* OwnerOfBox()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QString FailureText(const QString& message)
 {
     if (message.isEmpty() || message.back().unicode() <= u'.')
@@ -127,9 +152,11 @@ void ShowFailure(const QString& message)
     // Never throws out of here: it is the last stop before the event loop.
     try {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FailureText(message),
-                        QMessageBox::Ok, QApplication::activeWindow());
+                        QMessageBox::Ok, OwnerOfBox());
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
+        // After the modality, which sets the box's flags anew.
+        box.setWindowFlags(kDialogFrame);
         box.exec();
     } catch (...) {
     }

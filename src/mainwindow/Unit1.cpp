@@ -32,11 +32,13 @@
 #include "app/FailurePath.h"
 #include "app/FirstStartValues.h"
 #include "app/Keys.h"
+#include "app/WaylandDesktop.h"
 #include "convert/ConversionCommands.h"
 #include "help/Unit2.h"
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/FontDialog.h"
+#include "mainwindow/KeyboardFirst.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/SaveText.h"
@@ -559,7 +561,10 @@ void TfrmMain::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     // The program that started the drag waits for the drop to end; a message
     // box opened in here would keep it waiting.
-    QTimer::singleShot(0, this, [this, path] { Guarded([this, path] { ConvertDroppedFile(path); }); });
+    QTimer::singleShot(0, this, [this, path] {
+        RunWithKeyboard(this, NativeWaylandHabits().clipboardOnlyWithKeyboard,
+                        [this, path] { Guarded([this, path] { ConvertDroppedFile(path); }); });
+    });
 }
 
 void TfrmMain::ConvertDroppedFile(const QString& path)
