@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vintrel {
@@ -24,6 +25,9 @@ struct TUtf8Sequence {
 // surrogates and code points above U+10FFFF are NotUtf8; a sequence that
 // would be a character but for the end of bytes is CutShort.
 TUtf8Sequence DecodeUtf8(std::string_view bytes, std::size_t at);
+
+// The UTF-8 bytes of one code point (at most U+10FFFF, no surrogate) after out.
+void AppendUtf8(std::string& out, std::uint32_t code);
 
 // Whether bytes are UTF-8 as far as they go: npos when they hold a sequence that
 // is none, else how many bytes at their end begin a sequence they cut short. A

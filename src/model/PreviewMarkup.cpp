@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/HtmlBlock.h"
+#include "convert/Utf8.h"
 
 namespace vintrel {
 
@@ -318,62 +319,12 @@ std::optional<std::pair<std::uint32_t, std::size_t>> ReadReference(std::string_v
     return std::nullopt;
 }
 
-// The UTF-8 character at text[at] and its length; U+FFFD and 1 where the
-// bytes there are no UTF-8.
-std::pair<std::uint32_t, std::size_t> DecodeUtf8(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return {lead, 1};
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    std::uint32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, code = lead & 0x1F, least = 0x80;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, code = lead & 0x0F, least = 0x800;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, code = lead & 0x07, least = 0x10000;
-    else
-        return {0xFFFD, 1};
-    if (text.size() - at < length)
-        return {0xFFFD, 1};
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return {0xFFFD, 1};
-        code = (code << 6) | (byte(k) & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {0xFFFD, 1};
-    return {code, length};
-}
-
 // Control characters, surrogates and what lies beyond Unicode show as U+FFFD.
 std::uint32_t Shown(std::uint32_t code)
 {
     const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
     const bool noCharacter = (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF;
     return control || noCharacter ? 0xFFFD : code;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 void AppendColour(std::string& out, std::uint32_t colour)
@@ -642,9 +593,11 @@ std::string PreviewMarkup(std::string_view html, std::string_view leadFace)
             writer.Blank(open.Format());
             ++at;
         } else {
-            const auto [code, length] = DecodeUtf8(html, at);
-            writer.Character(Shown(code), open.Format());
-            at += length;
+            // Bytes that are no UTF-8 show as one U+FFFD each.
+            const TUtf8Sequence sequence = DecodeUtf8(html, at);
+            const bool whole = sequence.kind == TUtf8Sequence::TKind::Character;
+            writer.Character(Shown(sequence.code), open.Format());
+            at += whole ? sequence.length : 1;
         }
     }
     writer.Finish();
