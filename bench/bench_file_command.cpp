@@ -30,7 +30,6 @@ public:
     void AppendOutputLine(std::string_view utf8) override { host_.AppendOutputLine(utf8); }
     void SelectAllAndCopyText() override { host_.SelectAllAndCopyText(); }
     void CopyToClipboard(std::string_view utf8) override { host_.CopyToClipboard(utf8); }
-    void SetOutputText(std::string utf8) override { host_.SetOutputText(std::move(utf8)); }
     std::string ReadTextFile(const std::string& path) override { return host_.ReadTextFile(path); }
     std::size_t OutputCapacity() override { return host_.OutputCapacity(); }
     vintrel::TConvertOptions Options() override { return host_.Options(); }

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The filter as a whole process on the generated corpus: its peak memory on a
-# 100 MB text from a file and from a pipe (the two outputs must be identical),
-# also with --strip-header and with --vba (both stream: the memory stays flat),
-# and its time on the 10 MB and the 100 MB text, to /dev/null and into a file,
-# the median of 7 runs, and with --vba on 10 MB. With --baseline REV the filter
-# of that revision is built from the same tree's history in the same run and
-# measured alternately with this one; x_baseline is this one's time over it
-# (the bar: at most 1.3 on 100 MB).
+# The filter as a whole process on the generated corpus: its peak memory on the
+# 10 MB and the 100 MB text from a file and from a pipe (the two outputs must
+# be identical), also with --strip-header, --vba and --document (the bar: flat,
+# at most 8 MiB plus the pipeline's 1 MiB line cap, at any size), and its time
+# on the 10 MB and the 100 MB text, to /dev/null and into a file, the median
+# of 7 runs, and with --vba on 10 MB. Then the fastest peer at hand (another
+# source-to-HTML program, run whole on 10 MB) against it: x_peer is the
+# peer's time over the filter's (the bar: at least 100). With --baseline REV
+# the filter of that revision is built from the same tree's history in a
+# scratch folder and measured alternately with this one; x_baseline is this
+# one's time over it (the bar: at most 1.3 on 100 MB against 76252c3).
 #
 #   bench/filter.sh [--baseline REV]
 set -euo pipefail
@@ -68,18 +71,51 @@ times() { # times TEXT OUT FILTER...
     done
 }
 
+# 8 MiB and the line cap, in KiB.
+memory_bar=$(( (8 + 1) * 1024 ))
 report() { # report NAME FILTER [OPTION...]
-    local file pipe name=$1 filter=$2
+    local file pipe name=$1 filter=$2 size line
     shift 2
-    file=$(peak "$filter" file "$work/100.txt" "$@")
-    pipe=$(peak "$filter" pipe "$work/100.txt" "$@")
-    if cmp -s "$work/digest-file" "$work/digest-pipe"; then same=yes; else same=NO; fi
-    echo "$name: peak RSS on 100 MB: file $((file / 1024)) MiB, pipe $((pipe / 1024)) MiB; output identical: $same"
+    line="$name:"
+    for size in 10 100; do
+        file=$(peak "$filter" file "$work/$size.txt" "$@")
+        pipe=$(peak "$filter" pipe "$work/$size.txt" "$@")
+        if cmp -s "$work/digest-file" "$work/digest-pipe"; then same=yes; else same=NO; fi
+        # A page's title names its file, or stdin.
+        [[ " $* " == *" --document "* ]] && same="n/a"
+        if (( file <= memory_bar && pipe <= memory_bar )); then within=yes; else within=NO; fi
+        line+=" peak RSS on $size MB: file $((file / 1024)) MiB, pipe $((pipe / 1024)) MiB"
+        line+=" (identical: $same, within $((memory_bar / 1024)) MiB: $within);"
+    done
+    echo "$line"
 }
 
 report "this filter" "$filter"
 report "this filter --strip-header" "$filter" --strip-header
 report "this filter --vba" "$filter" --vba
+report "this filter --document" "$filter" --document
+
+# Peers: other programs that turn source into HTML, as a user would run them.
+peer_line=
+fastest=
+for peer in "pygmentize -l vbnet -f html" "source-highlight --src-lang=vbnet --out-format=html -o STDOUT -i" \
+    "highlight --syntax=vb -O html"; do
+    command -v "${peer%% *}" >/dev/null 2>&1 || continue
+    start=$EPOCHREALTIME
+    # shellcheck disable=SC2086 # the peer's command line is words on purpose
+    $peer "$work/10.txt" >/dev/null 2>&1 || continue
+    end=$EPOCHREALTIME
+    elapsed=$(( ${end/./} - ${start/./} ))
+    peer_line+=" ${peer%% *} $((elapsed / 1000)) ms;"
+    if [[ -z $fastest ]] || (( elapsed < fastest )); then fastest=$elapsed; fi
+done
+if [[ -n $fastest ]]; then
+    own=$(times "$work/10.txt" /dev/null "$filter")
+    echo "peers on 10 MB, whole process:$peer_line this filter $((own / 1000)) ms," \
+        "x_peer $(awk "BEGIN { printf \"%.0f\", $fastest / $own }") (at least 100)"
+else
+    echo "peers on 10 MB: none installed (pygmentize, source-highlight, highlight)"
+fi
 if [[ -z $baseline ]]; then
     for size in 10 100; do
         for out in /dev/null "$work/out.html"; do
@@ -98,6 +134,6 @@ for size in 10 100; do
         mapfile -t medians < <(times "$work/$size.txt" "$out" "$filter" "$baseline")
         echo "$size MB to $out, median of 7: this filter $((medians[0] / 1000)) ms," \
             "baseline $((medians[1] / 1000)) ms," \
-            "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }")"
+            "x_baseline $(awk "BEGIN { printf \"%.2f\", ${medians[0]} / ${medians[1]} }") (at most 1.3 on 100 MB)"
     done
 done

@@ -5,9 +5,11 @@
 # about 2.5 with fresh pages and 3.5 with warm ones; at most 4). These are
 # figures to watch more than bars: what a user waits for is the commands.
 # The bars: the clipboard command on 10 MB at most 1.15 times its floor (a bare
-# setPlainText of the fragment, x_floor); the filter as a whole process on
-# 100 MB at most 1.3 times the time of the filter of 384ab65, the last one with
-# run-time dispatch, built and run beside it (bench/filter.sh, x_baseline).
+# setPlainText of the fragment, x_floor); the filter's peak memory flat, at
+# most 8 MiB plus the line cap, at any size; the filter at least 100 times
+# faster than the fastest peer, whole process on 10 MB (x_peer); the filter on
+# 100 MB within 1.3 times the time of 76252c3's, built and run beside it
+# (bench/filter.sh, x_baseline). Within those the simpler code wins.
 # Then the file command, the preview, the in-place save under kills
 # (bench/save_crash.sh), and the window program's start-up against a bare Qt
 # window (bench/startup.sh). Extra arguments go to both converter runs.
@@ -25,8 +27,8 @@ echo "== clipboard command on the window (offscreen), against a bare setPlainTex
 "$root/build/release/bench/bench_clipboard"
 echo "== file command on the window (offscreen): shown, or refused for its fragment or its size"
 "$root/build/release/bench/bench_file_command"
-echo "== the filter as a process: peak memory, and time against 384ab65's (x_baseline at most 1.3 on 100 MB)"
-bash "$root/bench/filter.sh" --baseline 384ab65
+echo "== the filter as a process: peak memory (flat, at most 9 MiB), peers (x_peer at least 100), time against 76252c3's (x_baseline at most 1.3 on 100 MB)"
+bash "$root/bench/filter.sh" --baseline 76252c3
 echo "== preview: one render by size (bounded), and the clipboard command on 10 MB with it off and on"
 "$root/build/release/bench/bench_preview"
 echo "== a 30 MB save in place, killed at random moments: what each round left"

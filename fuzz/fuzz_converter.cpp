@@ -1,5 +1,7 @@
 // The fast converter against the plain reference on whatever the fuzzer makes,
-// as a whole text and as a stream cut into pieces. The first byte chooses the
+// as a whole text and as a stream cut into pieces; the code block of its
+// fragment and of the raw text (as an edited output area can hold any bytes),
+// whole and in the same pieces. The first byte chooses the
 // options: bits 0 to 2 the three flags, bits 3 to 7 how many of the following
 // bytes form TabSpace; the rest is the text, converted in the plain mode and in
 // the syntax mode alike. Where the pieces end follows from every byte of the
@@ -15,6 +17,7 @@
 
 #include "ReferenceConverter.h"
 #include "Streamed.h"
+#include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 
@@ -77,6 +80,31 @@ void Check(std::string_view text, const vintrel::TConvertOptions& options, const
         Differ("the stream in pieces and the whole text");
 }
 
+struct Collect final : vintrel::TFragmentSink {
+    std::string bytes;
+    void Write(std::string_view piece) override { bytes.append(piece); }
+};
+
+// The block of any bytes, whole and in pieces.
+void CheckBlock(std::string_view fragment, const std::vector<std::size_t>& cuts)
+{
+    Collect sink;
+    vintrel::THtmlBlockStream stream(sink);
+    std::size_t at = 0;
+    for (const std::size_t cut : cuts) {
+        if (cut >= fragment.size())
+            break;
+        stream.Write(fragment.substr(at, cut - at));
+        at = cut;
+    }
+    stream.Write(fragment.substr(at));
+    stream.Finish();
+    if (sink.bytes != vintrel::HtmlBlock(fragment)) {
+        std::fprintf(stderr, "the code block in pieces and of the whole differ\n");
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -100,6 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {vintrel::TSourceEncoding::Utf8, vintrel::TSourceEncoding::ShiftJis}) {
         vba.Encoding = encoding;
         Check(text, vba, cuts);
+    }
+    CheckBlock(text, cuts);
+    try {
+        CheckBlock(vintrel::ConvertSourceToHtml(text, plain, kLimit), cuts);
+    } catch (const vintrel::EVintrelError&) {
+        // TabSpace no number, or too wide: no fragment to take.
     }
     return 0;
 }

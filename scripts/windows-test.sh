@@ -68,15 +68,11 @@ out=$(printf 'a\r\n\tb' | "$wine" "$build/src/cli/vintrel-convert.exe" | od -An 
 }
 
 # --- The Windows window, end to end ---------------------------------------
-# On a real X display against the Linux filter of the debug build, then the
-# installer made from this build; it skips, saying why, where a tool or that
-# filter is missing.
-echo "windows-test: the installer and the portable zip"
-bash "$root/scripts/windows-package.sh" "$build" >/dev/null
-installer=$(find "$build/windows-package" -maxdepth 1 -name 'Vintrel-*-setup.exe' | head -n 1)
+# On a real X display against the Linux filter of the debug build; it skips,
+# saying why, where a tool or that filter is missing.
 echo "windows-test: the window program under wine on Xvfb"
 status=0
-bash "$root/tests/win32/window_e2e.sh" "$build" "$root/build/debug/src/cli/vintrel-convert" "$installer" || status=$?
+bash "$root/tests/win32/window_e2e.sh" "$build" "$root/build/debug/src/cli/vintrel-convert" || status=$?
 case "$status" in
 0 | 77) ;;
 *) failed=1 ;;

@@ -5,11 +5,13 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
 
+#include "app/DialogFrame.h"
 #include "model/FailureText.h"
 
 namespace vintrel {
@@ -92,6 +94,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::WindowStateChange) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                KeepDialogState(*box, *event);
+        }
         if (event->type() == QEvent::Show) {
             if (auto* box = qobject_cast<QMessageBox*>(watched)) {
                 box->setTextFormat(Qt::PlainText);
@@ -113,6 +119,25 @@ void ShowMessageBoxTextsPlain(QApplication& app)
     app.installEventFilter(new TPlainMessageText(&app));
 }
 
+namespace {
+
+// The active window, or else the main window: a box with an owner opens
+// centred on it, one without where the window manager puts new windows (the
+// screen's corner on some). On Wayland no window of the program is active
+// while another program has the keyboard, as after a drop.
+QWidget* OwnerOfBox()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(window) != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QString FailureText(const QString& message)
 {
     return QString::fromStdString(FailureText(message.toStdString()));
@@ -123,9 +148,11 @@ void ShowFailure(const QString& message)
     // Never throws out of here: it is the last stop before the event loop.
     try {
         QMessageBox box(QMessageBox::Critical, QString::fromUtf8(FailureCaption()), FailureText(message),
-                        QMessageBox::Ok, QApplication::activeWindow());
+                        QMessageBox::Ok, OwnerOfBox());
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
+        // After the modality, which sets the box's flags anew.
+        box.setWindowFlags(kDialogFrame);
         box.exec();
     } catch (...) {
     }

@@ -11,11 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "convert/ExportHeader.h"
-#include "convert/HtmlBlock.h"
-#include "convert/HtmlConverter.h"
-#include "convert/LineBreaks.h"
-#include "convert/Utf8.h"
+#include "convert/ConversionPipeline.h"
 #include "shared/Errors.h"
 #include "shared/IntegerSyntax.h"
 #include "shared/Language.h"
@@ -52,13 +48,13 @@ constexpr vintrel::msg::TText kUsage{
     "  --html-block        断片の代わりに、リッチエディタに貼り付けるコード ブロックを\n"
     "                      書き出す (等幅フォント、大きさ、色を指定した <div>。\n"
     "                      ウィンドウ版がクリップボードに置く HTML と同じ)\n"
-    "  --document          コード ブロックを収めた HTML 文書を書き出す。文字コードは\n"
-    "                      入力が UTF-8 なら UTF-8、そうでなければ Shift_JIS、\n"
-    "                      タイトルはファイル名 (標準入力なら stdin)\n"
-    "  --encoding ENC      入力の文字コード utf-8 または shift_jis (--vba と --strip-header と\n"
-    "                      --document で使う)。省略時は入力の先頭で決める: BOM があれば、\n"
-    "                      または最初の 64 KiB が UTF-8 として正しければ utf-8、\n"
-    "                      そうでなければ shift_jis (--document では入力の全体で決める)\n"
+    "  --document          コード ブロックを収めた HTML 文書を UTF-8 で書き出す\n"
+    "                      (タイトルはファイル名、標準入力なら stdin)\n"
+    "  --encoding ENC      入力の文字コード utf-8、shift_jis または euc-jp (--vba と\n"
+    "                      --strip-header と --document で使う)。省略時はウィンドウ版と同じく\n"
+    "                      ASCII でない最初のバイトから 64 KiB で決める: BOM、UTF-8 として\n"
+    "                      正しければ utf-8、そうでなければ shift_jis と euc-jp のより確からしい\n"
+    "                      ほう、決め手が無ければ shift_jis。先頭の UTF-8 の BOM はいつも除く\n"
     "  --help              この説明を表示する\n"
     "  --version           バージョンを表示する\n"
     "\n"
@@ -83,13 +79,13 @@ constexpr vintrel::msg::TText kUsage{
     "  --html-block        write the code block for rich editors instead of the fragment\n"
     "                      (a <div> naming monospace faces, size and colours; the same\n"
     "                      HTML the window program puts on the clipboard)\n"
-    "  --document          write an HTML page holding the code block; its charset is UTF-8\n"
-    "                      when the input is UTF-8, else Shift_JIS; its title is the file's\n"
-    "                      name (stdin for standard input)\n"
-    "  --encoding ENC      the input's encoding, utf-8 or shift_jis (for --vba, --strip-header\n"
-    "                      and --document); without it, told from the input's start: utf-8\n"
-    "                      after a byte-order mark or when the first 64 KiB are valid UTF-8,\n"
-    "                      else shift_jis (for --document, from the whole input)\n"
+    "  --document          write an HTML page in UTF-8 holding the code block; its title is\n"
+    "                      the file's name (stdin for standard input)\n"
+    "  --encoding ENC      the input's encoding, utf-8, shift_jis or euc-jp (for --vba,\n"
+    "                      --strip-header and --document); without it, decided as the window\n"
+    "                      program does, from the 64 KiB at the first byte that is not ASCII:\n"
+    "                      a byte-order mark, utf-8 when valid, else the likelier of shift_jis\n"
+    "                      and euc-jp, else shift_jis. A UTF-8 byte-order mark always goes\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
@@ -97,22 +93,21 @@ constexpr vintrel::msg::TText kUsage{
 constexpr vintrel::msg::TText kNoTabSpaceText{"--tab-space の後に TEXT がありません", "--tab-space needs a TEXT"};
 constexpr vintrel::msg::TText kUnknownOption{"不明なオプション %s", "unknown option %s"};
 constexpr vintrel::msg::TText kNoEncodingName{"--encoding の後に ENC がありません", "--encoding needs an ENC"};
-constexpr vintrel::msg::TText kUnknownEncoding{"--encoding には utf-8 か shift_jis を指定します: %s",
-                                               "--encoding takes utf-8 or shift_jis: %s"};
+constexpr vintrel::msg::TText kUnknownEncoding{"--encoding には utf-8、shift_jis か euc-jp を指定します: %s",
+                                               "--encoding takes utf-8, shift_jis or euc-jp: %s"};
 constexpr vintrel::msg::TText kOneFileOnly{"FILE は 1 つだけ指定できます", "only one FILE may be given"};
 
 struct Invocation {
     enum class Action { Convert, ShowHelp, ShowVersion, BadUsage };
     Action action = Action::Convert;
-    // The bare fragment, its code block, or a page around the block.
-    enum class Form { Fragment, Block, Document };
-    Form form = Form::Fragment;
-    vintrel::TConvertOptions options;                  // the window's first-start defaults
-    bool stripHeader = false;                          // the raw conversion unless asked
-    bool keepLineBreaks = false;                       // line breaks made CR LF unless asked
-    std::optional<vintrel::TSourceEncoding> encoding;  // absent: told from the input
-    std::optional<std::string> file;                   // absent: standard input
-    std::string problem;                               // what was wrong, for BadUsage
+    // The window's first-start defaults, the raw conversion (no header
+    // removed), line breaks made CR LF, the encoding told from the input. The
+    // filter cannot know where its output is pasted, so its block names the
+    // faces in their own order; the window, whose paste lands on its own
+    // machine, names first one that machine has.
+    vintrel::TPipelineOptions pipeline;
+    std::optional<std::string> file;  // absent: standard input
+    std::string problem;              // what was wrong, for BadUsage
 };
 
 // A name or argument as the user gave it, but safe on a terminal: control
@@ -150,16 +145,18 @@ std::string Escaped(std::string_view text)
     return out;
 }
 
-std::optional<vintrel::TSourceEncoding> EncodingNamed(std::string_view name)
+std::optional<vintrel::TTextEncoding> EncodingNamed(std::string_view name)
 {
     std::string lower(name);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     if (lower == "utf-8")
-        return vintrel::TSourceEncoding::Utf8;
+        return vintrel::TTextEncoding::Utf8;
     if (lower == "shift_jis")
-        return vintrel::TSourceEncoding::ShiftJis;
+        return vintrel::TTextEncoding::ShiftJis;
+    if (lower == "euc-jp")
+        return vintrel::TTextEncoding::EucJp;
     return std::nullopt;
 }
 
@@ -186,33 +183,34 @@ Invocation ParseArguments(std::span<char* const> args)
                 invocation.action = Invocation::Action::ShowVersion;
                 return invocation;
             }
+            vintrel::TPipelineOptions& options = invocation.pipeline;
             if (arg == "--no-comment-color"sv) {
-                invocation.options.CommentColor = false;
+                options.convert.CommentColor = false;
             } else if (arg == "--col-bold"sv) {
-                invocation.options.ColBold = true;
+                options.convert.ColBold = true;
             } else if (arg == "--col-color"sv) {
-                invocation.options.ColColor = true;
+                options.convert.ColColor = true;
             } else if (arg == "--vba"sv) {
-                invocation.options.SyntaxColor = true;
+                options.convert.SyntaxColor = true;
             } else if (arg == "--strip-header"sv) {
-                invocation.stripHeader = true;
+                options.stripHeader = true;
             } else if (arg == "--keep-line-breaks"sv) {
-                invocation.keepLineBreaks = true;
+                options.normaliseLineBreaks = false;
             } else if (arg == "--html-block"sv) {
-                if (invocation.form != Invocation::Form::Document)
-                    invocation.form = Invocation::Form::Block;
+                if (options.form != vintrel::TOutputForm::Page)
+                    options.form = vintrel::TOutputForm::Block;
             } else if (arg == "--document"sv) {
-                invocation.form = Invocation::Form::Document;
+                options.form = vintrel::TOutputForm::Page;
             } else if (arg == "--encoding"sv) {
                 if (++k == args.size())
                     return UsageError(std::string(kNoEncodingName));
-                invocation.encoding = EncodingNamed(args[k]);
-                if (!invocation.encoding)
+                options.encoding = EncodingNamed(args[k]);
+                if (!options.encoding)
                     return UsageError(vintrel::msg::Format(kUnknownEncoding, Escaped(args[k])));
             } else if (arg == "--tab-space"sv) {
                 if (++k == args.size())
                     return UsageError(std::string(kNoTabSpaceText));
-                invocation.options.TabSpace = args[k];
+                options.convert.TabSpace = args[k];
             } else if (arg == "--"sv) {
                 optionsEnded = true;
             } else {
@@ -226,6 +224,8 @@ Invocation ParseArguments(std::span<char* const> args)
     }
     if (invocation.file == "-")
         invocation.file.reset();
+    invocation.pipeline.title = invocation.file ? std::filesystem::path(*invocation.file).filename().string()
+                                                : "stdin";
     return invocation;
 }
 
@@ -308,178 +308,35 @@ private:
     std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(kReadChunk);
 };
 
-// Whether a text that comes in pieces is UTF-8 as a whole.
-class Utf8Check {
-public:
-    void Feed(std::string_view piece)
-    {
-        if (!valid_)
-            return;
-        std::string joined;
-        if (!cut_.empty()) {
-            joined = cut_ + std::string(piece);
-            piece = joined;
-        }
-        const std::size_t tail = vintrel::Utf8CutTail(piece);
-        valid_ = tail != std::string_view::npos;
-        cut_.assign(valid_ ? piece.substr(piece.size() - tail) : std::string_view());
-    }
-    // False as soon as some piece held what is no UTF-8.
-    bool ValidSoFar() const { return valid_; }
-    bool Valid() const { return valid_ && cut_.empty(); }
-
-private:
-    bool valid_ = true;
-    std::string cut_;  // a sequence the last piece cut short
-};
-
-vintrel::TSourceEncoding EncodingOf(bool utf8)
-{
-    return utf8 ? vintrel::TSourceEncoding::Utf8 : vintrel::TSourceEncoding::ShiftJis;
-}
-
-// A page names its charset before the text but for all of it, so a file is
-// read once beforehand to the first byte that is no UTF-8; what fails to open
-// is left to the conversion's own read to report. None for standard input and
-// other streams, which cannot be read twice.
-std::optional<vintrel::TSourceEncoding> EncodingOfWholeFile(const std::optional<std::string>& file)
-{
-    std::error_code error;
-    if (!file || !std::filesystem::is_regular_file(*file, error))
-        return std::nullopt;
-    Input input(file);
-    if (!input.Opened())
-        return std::nullopt;
-    Utf8Check check;
-    std::string_view piece;
-    while (check.ValidSoFar() && input.Next(piece) && !piece.empty())
-        check.Feed(piece);
-    return EncodingOf(check.Valid());
-}
-
-// Converts the input piece by piece straight to stdout: its line breaks made
-// CR LF unless they are kept, its header removed when asked (only the header,
-// at the text's start, is held for that).
-//
-// The syntax mode, the header's removal and a page's charset must know how
-// the text is encoded: --encoding says, or the input's start does (a mark, or
-// valid UTF-8 in the first block read). A page goes by the whole input, as
-// it names one charset for all of it: a file is read once beforehand, and
-// standard input is held until its first byte that is no UTF-8, or its end.
+// The input piece by piece through the pipeline straight to stdout, so that
+// the memory the filter takes does not grow with the text.
 int Convert(const Invocation& invocation)
 {
     // A TabSpace that is no number fails the conversion at the first tab. It is
     // known before the first byte is read, so the run fails then, with an empty
     // stdout, instead of holding the text back to see whether a tab comes.
-    if (!vintrel::TryStrToInt(invocation.options.TabSpace)) {
-        Fail(vintrel::msg::Format(vintrel::msg::kNotANumber, Escaped(invocation.options.TabSpace)));
+    const std::string& tabSpace = invocation.pipeline.convert.TabSpace;
+    if (!vintrel::TryStrToInt(tabSpace)) {
+        Fail(vintrel::msg::Format(vintrel::msg::kNotANumber, Escaped(tabSpace)));
         return kExitFailure;
     }
-    using Form = Invocation::Form;
-    const bool document = invocation.form == Form::Document;
-    std::optional<vintrel::TSourceEncoding> encoding = invocation.encoding;
-    if (!encoding && document)
-        encoding = EncodingOfWholeFile(invocation.file);
-    Input input(invocation.file);
     const auto failed = [&](std::string_view message) {
         Fail(vintrel::msg::Format(message, Escaped(invocation.file.value_or("-"))));
         return kExitFailure;
     };
+    Input input(invocation.file);
     if (!input.Opened())
         return failed(vintrel::msg::kCannotOpenFile);
     try {
         StdoutSink sink;
-        std::optional<vintrel::THtmlBlockStream> block;
-        // The filter cannot know where its output is pasted, so its block names
-        // the faces in their own order; the window, whose paste lands on its
-        // own machine, names first one that machine has.
-        if (invocation.form != Form::Fragment)
-            block.emplace(sink);
-        vintrel::TFragmentSink& target = block ? static_cast<vintrel::TFragmentSink&>(*block) : sink;
-        vintrel::TConvertOptions options = invocation.options;
-        std::optional<vintrel::THtmlStream> stream;
-        std::optional<vintrel::TExportHeaderStripper> stripper;
-        // Once the encoding is known: the page's head, and the way out.
-        const auto start = [&](vintrel::TSourceEncoding known) {
-            options.Encoding = known;
-            if (document) {
-                const std::string title = invocation.file
-                                              ? std::filesystem::path(*invocation.file).filename().string()
-                                              : "stdin";
-                sink.Write(vintrel::HtmlPageHead(
-                    known == vintrel::TSourceEncoding::Utf8 ? "UTF-8"sv : "Shift_JIS"sv, title));
-            }
-            stream.emplace(options, target);
-            if (invocation.stripHeader)
-                stripper.emplace(known);
-        };
-        std::string stripped;
-        const auto convert = [&](std::string_view text) {
-            if (!stripper) {
-                stream->Feed(text);
-                return;
-            }
-            stripped.clear();
-            stripper->Feed(text, stripped);
-            stream->Feed(stripped);
-        };
-        vintrel::TLineBreakNormaliser normaliser;
-        std::string scratch;  // a piece whose line breaks had to change
-        bool first = true;
-        const auto pass = [&](std::string_view piece) {
-            // Neither the syntax mode nor the header's removal wants the
-            // byte-order mark, which the window never sees (it decodes); the
-            // plain mode passes every byte.
-            if (first && (options.SyntaxColor || invocation.stripHeader) &&
-                options.Encoding == vintrel::TSourceEncoding::Utf8 &&
-                piece.starts_with(vintrel::kUtf8ByteOrderMark))
-                piece.remove_prefix(vintrel::kUtf8ByteOrderMark.size());
-            first = false;
-            convert(invocation.keepLineBreaks ? piece : normaliser.Normalise(piece, scratch));
-        };
-        Utf8Check check;
-        std::string held;  // a page's text from standard input, until its encoding is known
+        vintrel::TConversionPipeline pipeline(invocation.pipeline, sink);
         std::string_view piece;
-        for (;;) {
+        do {
             if (!input.Next(piece))
                 return failed(vintrel::msg::kCannotReadFile);
-            if (!encoding) {
-                if (!document) {
-                    encoding = EncodingOf(piece.starts_with(vintrel::kUtf8ByteOrderMark) ||
-                                          vintrel::StartsAsUtf8(piece));
-                } else {
-                    check.Feed(piece);
-                    if (!check.ValidSoFar())
-                        encoding = vintrel::TSourceEncoding::ShiftJis;
-                    else if (piece.empty())
-                        encoding = EncodingOf(check.Valid());
-                }
-                if (!encoding) {
-                    held.append(piece);
-                    continue;
-                }
-                start(*encoding);
-                if (!held.empty())
-                    pass(std::exchange(held, std::string()));
-            } else if (!stream) {
-                start(*encoding);
-            }
-            if (piece.empty())
-                break;
-            pass(piece);
-        }
-        if (!invocation.keepLineBreaks)
-            convert(normaliser.Finish());
-        if (stripper) {
-            stripped.clear();
-            stripper->Finish(stripped);
-            stream->Feed(stripped);
-        }
-        stream->Finish();
-        if (block)
-            block->Finish();
-        if (document)
-            sink.Write(vintrel::kHtmlPageTail);
+            pipeline.Feed(piece);
+        } while (!piece.empty());
+        pipeline.Finish();
     } catch (const vintrel::EVintrelError& e) {
         Fail(e.what());
         return kExitFailure;

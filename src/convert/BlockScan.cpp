@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 namespace {
 
@@ -18,7 +18,6 @@ inline BlockClasses PortableClasses(const char* p)
     for (std::size_t k = 0; k < kBlock; ++k) {
         const char c = p[k];
         const std::uint64_t bit = std::uint64_t{1} << k;
-        classes.length += kExpansion[static_cast<unsigned char>(c)].size;
         if (static_cast<unsigned char>(c) <= '\'' || c == '<' || c == '>')
             classes.special |= bit;
         switch (c) {
@@ -26,7 +25,6 @@ inline BlockClasses PortableClasses(const char* p)
             classes.blank |= bit;
             break;
         case '\r':
-            classes.length += kLineEnd.size();
             classes.cr |= bit;
             break;
         case '\n':
@@ -38,7 +36,6 @@ inline BlockClasses PortableClasses(const char* p)
             classes.tab |= bit;
             break;
         case '\'':
-            classes.length += 1;
             classes.apostrophe |= bit;
             break;
         default:
@@ -75,7 +72,6 @@ inline std::uint64_t Bits(__m128i mask, int part)
 inline BlockClasses Sse2Classes(const char* p)
 {
     BlockClasses classes;
-    __m128i lengths = _mm_setzero_si128();  // per byte lane, at most 4 * 6
     for (int part = 0; part < 4; ++part) {
         const char* q = p + 16 * part;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
@@ -84,19 +80,8 @@ inline BlockClasses Sse2Classes(const char* p)
         const __m128i lf = Is(v, '\n');
         const __m128i tab = Is(v, '\t');
         const __m128i apostrophe = Is(v, '\'');
-        const __m128i quote = Is(v, '"');
-        const __m128i ampersand = Is(v, '&');
         // 0x3C and 0x3E differ in one bit: one comparison for "<" and ">".
         const __m128i angle = Is(_mm_and_si128(v, Splat(0xFD)), 0x3C);
-        // 1 per byte; 5 more for blank, quote and CR ("<br>" CR LF), 3 for "<"
-        // and ">", 4 for "&"; adding the all-ones mask of LF and tab takes
-        // their 1 away.
-        const __m128i sixes = _mm_or_si128(_mm_or_si128(blank, quote), cr);
-        const __m128i added = _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(sixes, Splat(5)), _mm_and_si128(angle, Splat(3))),
-            _mm_and_si128(ampersand, Splat(4)));
-        const __m128i lineBytes = _mm_or_si128(lf, tab);
-        lengths = _mm_add_epi8(lengths, _mm_add_epi8(_mm_add_epi8(Splat(1), added), lineBytes));
         classes.special |= Bits(_mm_or_si128(AtMost(v, '\''), angle), part);
         classes.blank |= Bits(blank, part);
         classes.cr |= Bits(cr, part);
@@ -106,9 +91,6 @@ inline BlockClasses Sse2Classes(const char* p)
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 1));
         classes.lineStart |= Bits(_mm_andnot_si128(AtMost(next, 0x20), lf), part);
     }
-    const __m128i sums = _mm_sad_epu8(lengths, _mm_setzero_si128());
-    classes.length = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
-                     static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     return classes;
 }
 
@@ -156,23 +138,6 @@ private:
     bool inTail_ = false;
     alignas(32) char tail_[2 * kBlock + kReadSlack];
 };
-
-// How many times a mark opens in a block: once in each stretch up to a CR that
-// has one of its bytes (bit k of opens for byte k), unless the stretch began
-// with the mark in force (open, carried in and out). A carry through the runs
-// of bytes that are neither reaches, from just after each opening byte, the
-// next byte that is one: a CR reached closes a stretch with the mark in force.
-inline std::uint64_t Openings(std::uint64_t opens, std::uint64_t crs, bool& open)
-{
-    const std::uint64_t either = opens | crs;
-    const std::uint64_t neither = ~either;
-    const std::uint64_t starts = opens << 1 | (open ? 1 : 0);
-    const std::uint64_t reached = (neither ^ (neither + (starts & neither))) | (starts & either);
-    const bool last = crs == 0 ? open || opens != 0 : (opens >> (63 - std::countl_zero(crs)) >> 1) != 0;
-    const auto count = static_cast<std::uint64_t>(std::popcount(crs & reached)) + (last ? 1 : 0) - (open ? 1 : 0);
-    open = last;
-    return count;
-}
 
 // Copies at most kBlock bytes, 32 at once, which covers most runs without a
 // branch: reads and writes up to 31 bytes past the run.
@@ -277,47 +242,6 @@ BlockClasses ClassifySse2(const char* block)
 }
 #endif
 
-void Count(std::string_view chunk, State& carried, OptionPieces& pieces, std::uint64_t& total, std::uint64_t limit)
-{
-    if (chunk.empty())
-        return;
-    // Every opening is closed once, by its CR or at the end, so both are
-    // counted where it opens.
-    const std::uint64_t columnOneBytes = std::uint64_t{pieces.columnOneOpen.size} + pieces.columnOneClose.size;
-    const std::uint64_t commentBytes = pieces.CommentColor() ? kGreenOpen.size() + kFontClose.size() : 0;
-
-    // 64 bits hold any count: the size grows by a bounded amount per byte, tabs
-    // aside, and is checked against the limit after every block with a tab.
-    std::uint64_t size = total;
-    State state = carried;
-    if (columnOneBytes != 0 && state.lineStart && IsLineStartByte(chunk[0]) && !state.columnOne) {
-        size += columnOneBytes;
-        state.columnOne = true;
-    }
-
-    Blocks blocks(chunk);
-    const char* block = nullptr;
-    std::size_t count = 0;
-    while (blocks.Next(block, count)) {
-        const BlockClasses classes = Classes(block);
-        size += classes.length - (kBlock - count);  // the padding's NULs count one each
-        if (classes.tab != 0) {
-            size += static_cast<std::uint64_t>(std::popcount(classes.tab)) * pieces.TabBytes();
-            if (size > limit)
-                ThrowOutOfCapacity();
-        }
-        if (columnOneBytes != 0)
-            size += columnOneBytes * Openings(classes.lineStart, classes.cr, state.columnOne);
-        if (commentBytes != 0)
-            size += commentBytes * Openings(classes.apostrophe, classes.cr, state.comment);
-    }
-    if (size > limit)
-        ThrowOutOfCapacity();
-    state.lineStart = chunk.back() == '\n';
-    carried = state;
-    total = size;
-}
-
 void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& output)
 {
     if (chunk.empty())
@@ -336,4 +260,4 @@ void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& o
     output.written = at;
 }
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

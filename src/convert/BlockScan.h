@@ -1,5 +1,5 @@
 #pragma once
-// The plain mode's two passes over a chunk, both in blocks of 64 bytes that one
+// The plain mode's pass over a chunk, both in blocks of 64 bytes that one
 // classifier takes apart at once: ordinary bytes are copied in runs, and the
 // line state is looked at only where a CR, LF, tab or apostrophe stands.
 
@@ -9,7 +9,7 @@
 
 #include "convert/Pieces.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 constexpr std::size_t kBlock = 64;
 // Readable bytes after every block: runs are copied 32 bytes at a time, and a
@@ -18,7 +18,6 @@ constexpr std::size_t kReadSlack = 32;
 
 // One block's bytes by what they write, bit k for byte k.
 struct BlockClasses {
-    std::uint64_t length = 0;  // output bytes, line state and tabs aside
     // Bytes up to the apostrophe (controls, blank, '!' to '\''), "<" and ">":
     // every byte that writes more or other than itself is among them, and the
     // test stays two comparisons.
@@ -40,11 +39,7 @@ BlockClasses ClassifyPortable(const char* block);
 BlockClasses ClassifySse2(const char* block);
 #endif
 
-// Adds the chunk's fragment bytes to size, carrying the state in and out;
-// EOutOfCapacity once size passes limit.
-void Count(std::string_view chunk, State& state, OptionPieces& pieces, std::uint64_t& size, std::uint64_t limit);
-
 // Writes the chunk's fragment into output, carrying the state in and out.
 void Write(std::string_view chunk, State& state, OptionPieces& pieces, Output& output);
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

@@ -1,9 +1,7 @@
 #include "convert/ConversionCommands.h"
 
-#include <utility>
-
+#include "convert/ConversionPipeline.h"
 #include "convert/ExportHeader.h"
-#include "convert/LineBreaks.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 
@@ -17,6 +15,19 @@ std::size_t FragmentLimit(IConversionHost& host)
     return capacity >= 2 ? capacity - 2 : 0;
 }
 
+// The host's text is UTF-8 already, a file's mark taken away in its reading.
+// Text copied on X11 or Wayland ends its lines in LF, which the converter
+// would run together: its lines break as a file's do.
+TPipelineOptions CommandOptions(IConversionHost& host, bool stripHeader)
+{
+    TPipelineOptions options;
+    options.convert = host.Options();
+    options.encoding = TTextEncoding::Utf8;
+    options.dropByteOrderMark = false;
+    options.stripHeader = stripHeader;
+    return options;
+}
+
 }  // namespace
 
 void ConvertClipboard(IConversionHost& host)
@@ -26,17 +37,12 @@ void ConvertClipboard(IConversionHost& host)
     if (!host.ClipboardHasText())
         return;
     // Read before the area is cleared: a clipboard whose text cannot be had
-    // must not cost the user what the area holds. Text copied on X11 or
-    // Wayland ends its lines in LF, which the converter would run together;
-    // its lines break as a file's do.
-    std::string source = NormaliseLineBreaks(host.ClipboardText());
+    // must not cost the user what the area holds.
+    const std::string source = host.ClipboardText();
     host.ClearOutput();
     // An exported file copied from a text editor converts as the file does.
-    if (host.StripHeader())
-        source = StripExportHeader(source);
-
-    // Anything larger than the area is refused before the fragment is built.
-    const std::string fragment = ConvertSourceToHtml(source, host.Options(), FragmentLimit(host));
+    const std::string fragment = ConvertText(source, CommandOptions(host, host.StripHeader()),
+                                             FragmentLimit(host));
 
     host.AppendOutputLine(fragment);
     host.SelectAllAndCopyTextAndHtml();
@@ -59,19 +65,20 @@ void ConvertChosenFile(IConversionHost& host, const std::string& path)
         text = StripExportHeader(text);
     if (text.size() > host.OutputCapacity())
         throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    // Showing a large text takes seconds, only for the area to be emptied again
-    // when its fragment then fails. The clipboard command would fail the same
-    // way on the same text, so that is found first, and what it would leave
-    // stands at once: the file's text on the clipboard and the area empty.
+    // The file's text goes through the clipboard command's steps here, not
+    // through the clipboard itself: a second write for the same key press is
+    // lost on some Wayland compositors, so the clipboard is written once, with
+    // the result. A failure leaves what the clipboard command would have left
+    // on the same text: the file's text on the clipboard and the area empty.
+    std::string fragment;
     try {
-        FragmentSize(text, host.Options(), FragmentLimit(host));
+        fragment = ConvertText(text, CommandOptions(host, false), FragmentLimit(host));
+        host.AppendOutputLine(fragment);
     } catch (const EVintrelError&) {
         host.CopyToClipboard(text);
         throw;
     }
-    host.SetOutputText(std::move(text));
-    host.SelectAllAndCopyText();
-    ConvertClipboard(host);
+    host.SelectAllAndCopyTextAndHtml();
 }
 
 }  // namespace vintrel

@@ -31,8 +31,6 @@ public:
     virtual void SelectAllAndCopyTextAndHtml() { SelectAllAndCopyText(); }
     // The clipboard's content becomes utf8, the area untouched.
     virtual void CopyToClipboard(std::string_view utf8) = 0;
-    // The area's whole text becomes utf8.
-    virtual void SetOutputText(std::string utf8) = 0;
     // A file's text as the area shows it: UTF-8, line breaks CR LF, cut at its
     // first NUL. Throws EFOpenError unless it is a regular file that can be read
     // (with the message that it cannot be opened, or that reading it failed),
@@ -73,8 +71,9 @@ void ConvertClipboard(IConversionHost& host);
 // The open dialog, then ConvertChosenFile on the file the user confirmed.
 void ConvertFile(IConversionHost& host);
 
-// The file at path (a full path) by way of the clipboard, then ConvertClipboard:
-// what the file command does once its dialog is confirmed.
+// The file at path (a full path) converted as the clipboard command converts
+// text, into the area and onto the clipboard: what the file command does once
+// its dialog is confirmed.
 void ConvertChosenFile(IConversionHost& host, const std::string& path);
 
 }  // namespace vintrel

@@ -195,13 +195,6 @@ TExportHeaderStripper::TExportHeaderStripper(TSourceEncoding encoding)
 void TExportHeaderStripper::Feed(std::string_view chunk, std::string& out)
 {
     std::size_t i = 0;
-    if (afterCr_ && !chunk.empty()) {
-        afterCr_ = false;
-        if (chunk[0] == '\n' && phase_ != Phase::PassThrough) {
-            Route(breakTo_, "\n", out);
-            i = 1;
-        }
-    }
     while (i < chunk.size()) {
         if (phase_ == Phase::PassThrough) {
             out.append(chunk.substr(i));
@@ -211,13 +204,8 @@ void TExportHeaderStripper::Feed(std::string_view chunk, std::string& out)
         AddToLine(chunk.substr(i, (end == std::string_view::npos ? chunk.size() : end) - i), out);
         if (end == std::string_view::npos)
             return;
-        std::string_view lineBreak = chunk.substr(end, 1);
-        if (chunk[end] == '\r') {
-            if (end + 1 == chunk.size())
-                afterCr_ = true;  // an LF at the next chunk's start goes with it
-            else if (chunk[end + 1] == '\n')
-                lineBreak = chunk.substr(end, 2);
-        }
+        const bool crLf = chunk[end] == '\r' && end + 1 < chunk.size() && chunk[end + 1] == '\n';
+        const std::string_view lineBreak = chunk.substr(end, crLf ? 2 : 1);
         FinishLine(lineBreak, out);
         i = end + lineBreak.size();
     }
@@ -284,7 +272,6 @@ void TExportHeaderStripper::FinishLine(std::string_view lineBreak, std::string& 
             Route(lineTo_, line_, out);
         }
         Route(lineTo_, lineBreak, out);
-        breakTo_ = lineTo_;
         if (phase_ == Phase::Members)
             continued_ = last_ == '_' && IsBlank(beforeLast_);
     }

@@ -12,7 +12,9 @@
 
 namespace vintrel {
 
-// The removal for a text that comes in pieces: any split gives the same bytes.
+// The removal for a text that comes in whole lines (ConversionPipeline.h): a
+// CR at a piece's end has no LF at the next one's start; a line longer than
+// the pipeline's cap may come in pieces.
 // A header is a "VERSION n.nn CLASS" line and its BEGIN ... END block, or a
 // "VERSION n.nn" line and a form's Begin ... End block (nested blocks
 // included), then the run of "Attribute VB_..." lines; a text may also begin
@@ -30,6 +32,9 @@ public:
     // The encoding tells a Shift-JIS character in a member's name, whose
     // second byte may be an ASCII byte, from the bytes around it.
     explicit TExportHeaderStripper(TSourceEncoding encoding);
+
+    // Before the first byte that is not ASCII, which is what it changes.
+    void SetEncoding(TSourceEncoding encoding) { shiftJis_ = encoding == TSourceEncoding::ShiftJis; }
 
     // Appends to out what the text so far leaves.
     void Feed(std::string_view chunk, std::string& out);
@@ -57,8 +62,6 @@ private:
     std::string line_;  // the line so far, until its fate is known
     bool lineDecided_ = false;
     Destination lineTo_ = Destination::Out;
-    Destination breakTo_ = Destination::Out;  // where an LF after a chunk's last CR goes
-    bool afterCr_ = false;
     bool continued_ = false;  // the line before ended in " _"
     char last_ = '\0';
     char beforeLast_ = '\0';

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
+#include <utility>
+
+#include "convert/Utf8.h"
 
 namespace vintrel {
 
@@ -11,17 +15,24 @@ namespace vintrel {
 // ones Linux desktops have.
 const std::array<std::string_view, 5> kHtmlBlockFaces = {"ＭＳ ゴシック", "MS Gothic", "Osaka-Mono",
                                                          "Noto Sans Mono CJK JP", "IPAGothic"};
-const std::string_view kHtmlBlockClosing = "</div>";
+const std::string_view kHtmlBlockClosing = "</font></span></div>";
 const std::string_view kHtmlPageTail = "\r\n</body>\r\n</html>\r\n";
 
 namespace {
 
 constexpr std::string_view kBlank = "&nbsp;";
 constexpr std::size_t kFlushSize = std::size_t{1} << 16;
+constexpr std::string_view kColourOpening = "<font color=\"";
+constexpr std::size_t kColourLength = 7;  // "#RRGGBB"
 
 bool IsWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+
+bool IsAsciiAlphanumeric(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 // The bytes that end a run of characters.
@@ -37,6 +48,45 @@ bool IsLineBreak(std::string_view tag)
 {
     return tag.size() >= 4 && (tag[1] | 0x20) == 'b' && (tag[2] | 0x20) == 'r' &&
            (tag[3] == '>' || tag[3] == '/' || IsWhiteSpace(tag[3]));
+}
+
+enum class TTag { Bold, Font, Other };
+
+// Which of the elements the block nests a tag opens or ends, and whether it
+// ends one.
+TTag TagOf(std::string_view tag, bool& end)
+{
+    std::size_t at = 1;
+    end = tag.size() > 1 && tag[1] == '/';
+    if (end)
+        ++at;
+    std::size_t after = at;
+    while (after < tag.size() && IsAsciiAlphanumeric(tag[after]))
+        ++after;
+    std::string name(tag.substr(at, after - at));
+    for (char& c : name)
+        c = static_cast<char>(c | 0x20);
+    if (after < tag.size() && tag[after] != '>' && tag[after] != '/' && !IsWhiteSpace(tag[after]))
+        return TTag::Other;
+    if (name == "b")
+        return TTag::Bold;
+    if (name == "font")
+        return TTag::Font;
+    return TTag::Other;
+}
+
+// The colour of a tag as the converter writes one, "#RRGGBB"; empty for any
+// other tag.
+std::string_view ColourOf(std::string_view tag)
+{
+    if (tag.size() != kColourOpening.size() + kColourLength + 2 || !tag.starts_with(kColourOpening) ||
+        !tag.ends_with("\">"))
+        return {};
+    const std::string_view colour = tag.substr(kColourOpening.size(), kColourLength);
+    const bool hex = colour[0] == '#' && std::all_of(colour.begin() + 1, colour.end(), [](char c) {
+                         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+                     });
+    return hex ? colour : std::string_view{};
 }
 
 // Whether data, ending where the fragment might go on, could be the start of a blank.
@@ -75,68 +125,194 @@ TAfterBlank AfterBlank(std::string_view data, std::size_t at, bool last)
     return atEnd;
 }
 
-// Appends the block's body for data to out and returns how many bytes of data
-// that covers; the rest waits for the next piece. afterCharacter says whether
-// the last thing on the line, tags aside, was a character.
-std::size_t BlockBody(std::string_view data, bool last, bool& afterCharacter, std::string& out)
+// Writes the block's body for one piece of the fragment. Bytes are copied in
+// runs; a tag that the block writes otherwise, a blank that becomes a space
+// and what is opened again interrupt the run.
+class TBodyWriter {
+public:
+    TBodyWriter(std::string_view data, bool last, THtmlBlockState& state, std::string& out)
+        : data_(data), last_(last), state_(state), out_(out)
+    {
+    }
+
+    // How many bytes of data the output covers; the rest waits for the next piece.
+    std::size_t Write();
+
+private:
+    void CopyTo(std::size_t at)
+    {
+        out_.append(data_.substr(copied_, at - copied_));
+        copied_ = at;
+    }
+
+    // What an end tag crossing them closed comes back before text at data[at].
+    void BeforeText(std::size_t at)
+    {
+        if (state_.reopen.empty())
+            return;
+        CopyTo(at);
+        for (THtmlBlockElement& element : state_.reopen) {
+            out_ += element.opening;
+            state_.open.push_back(std::move(element));
+        }
+        state_.reopen.clear();
+    }
+
+    void Open(std::string_view tag, bool bold, std::size_t at);
+    void Close(bool bold, std::size_t at, std::size_t after);
+
+    std::string_view data_;
+    bool last_;
+    THtmlBlockState& state_;
+    std::string& out_;
+    std::size_t copied_ = 0;
+};
+
+void TBodyWriter::Open(std::string_view tag, bool bold, std::size_t at)
 {
-    const std::size_t size = data.size();
-    std::size_t copied = 0;
+    BeforeText(at);
+    THtmlBlockElement element{bold, std::string(tag), bold ? "</b>" : "</font>"};
+    const std::string_view colour = bold ? std::string_view{} : ColourOf(tag);
+    if (!colour.empty()) {
+        // Some editors read a colour only from a font element, others only
+        // from a style.
+        element.opening.append("<span style=\"color: ").append(colour).append("\">");
+        element.closing = "</span></font>";
+    }
+    CopyTo(at);
+    out_ += element.opening;
+    copied_ = at + tag.size();
+    state_.open.push_back(std::move(element));
+}
+
+// The innermost element of its kind ends, and those inside it with it; they
+// are opened again before the next text. An end tag that ends nothing goes.
+void TBodyWriter::Close(bool bold, std::size_t at, std::size_t after)
+{
+    CopyTo(at);
+    copied_ = after;
+    auto& reopen = state_.reopen;
+    for (std::size_t k = reopen.size(); k-- > 0;) {
+        if (reopen[k].bold == bold) {
+            reopen.erase(reopen.begin() + static_cast<std::ptrdiff_t>(k));
+            return;
+        }
+    }
+    auto& open = state_.open;
+    for (std::size_t k = open.size(); k-- > 0;) {
+        if (open[k].bold != bold)
+            continue;
+        for (std::size_t inner = open.size(); inner-- > k;)
+            out_ += open[inner].closing;
+        std::vector<THtmlBlockElement> crossed(
+            std::make_move_iterator(open.begin() + static_cast<std::ptrdiff_t>(k) + 1),
+            std::make_move_iterator(open.end()));
+        open.resize(k);
+        crossed.insert(crossed.end(), std::make_move_iterator(reopen.begin()),
+                       std::make_move_iterator(reopen.end()));
+        reopen = std::move(crossed);
+        return;
+    }
+}
+
+std::size_t TBodyWriter::Write()
+{
+    const std::size_t size = data_.size();
+    bool& afterCharacter = state_.afterCharacter;
     std::size_t at = 0;
     std::size_t done = size;
     while (at < size) {
         const std::size_t run = at;
-        while (at < size && !kStops[static_cast<unsigned char>(data[at])])
+        while (at < size && !kStops[static_cast<unsigned char>(data_[at])])
             ++at;
-        if (at > run)
+        if (at > run) {
+            BeforeText(run);
             afterCharacter = true;
+        }
         if (at == size)
             break;
-        const char c = data[at];
+        const char c = data_[at];
         if (c == '<') {
-            const std::size_t end = data.find('>', at);
+            const std::size_t end = data_.find('>', at);
             if (end == std::string_view::npos) {
-                if (!last)
+                if (!last_)
                     done = at;
                 // A tag that never ends hides the rest.
                 break;
             }
-            if (IsLineBreak(data.substr(at, end + 1 - at)))
+            const std::string_view tag = data_.substr(at, end + 1 - at);
+            if (IsLineBreak(tag)) {
+                std::size_t next = end + 1;
+                while (next < size && (data_[next] == '\r' || data_[next] == '\n'))
+                    ++next;
+                if (next == size && !last_) {
+                    done = at;
+                    break;
+                }
+                // The last line break would leave an empty line after the
+                // code in some editors; the raw ones read as a blank at the
+                // start of the next line in others.
+                CopyTo(next == size ? at : end + 1);
+                copied_ = next;
                 afterCharacter = false;
+                at = next;
+                continue;
+            }
+            bool endTag = false;
+            const TTag kind = TagOf(tag, endTag);
+            if (kind != TTag::Other) {
+                if (endTag)
+                    Close(kind == TTag::Bold, at, end + 1);
+                else
+                    Open(tag, kind == TTag::Bold, at);
+            }
             at = end + 1;
         } else if (c == '&') {
-            const std::string_view rest = data.substr(at, kBlank.size());
+            const std::string_view rest = data_.substr(at, kBlank.size());
             if (rest != kBlank) {
-                if (MayBeBlank(rest, last)) {
+                if (MayBeBlank(rest, last_)) {
                     done = at;
                     break;
                 }
                 // Another entity, or a lone ampersand: a character either way.
+                BeforeText(at);
                 afterCharacter = true;
                 ++at;
                 continue;
             }
+            BeforeText(at);
             if (afterCharacter) {
-                const TAfterBlank next = AfterBlank(data, at + kBlank.size(), last);
+                const TAfterBlank next = AfterBlank(data_, at + kBlank.size(), last_);
                 if (next == TAfterBlank::Unknown) {
                     done = at;
                     break;
                 }
                 if (next == TAfterBlank::Character) {
-                    out.append(data.substr(copied, at - copied));
-                    out += ' ';
-                    copied = at + kBlank.size();
+                    CopyTo(at);
+                    out_ += ' ';
+                    copied_ = at + kBlank.size();
                 }
             }
             afterCharacter = false;
             at += kBlank.size();
         } else {
+            BeforeText(at);
             afterCharacter = false;
             ++at;
         }
     }
-    out.append(data.substr(copied, done - copied));
+    CopyTo(done);
     return done;
+}
+
+// What the fragment left open, then the block's own end.
+void CloseBlock(THtmlBlockState& state, std::string& out)
+{
+    for (std::size_t k = state.open.size(); k-- > 0;)
+        out += state.open[k].closing;
+    state.open.clear();
+    state.reopen.clear();
+    out += kHtmlBlockClosing;
 }
 
 void AppendReference(std::string& out, std::uint32_t code)
@@ -153,60 +329,24 @@ void AppendReference(std::string& out, std::uint32_t code)
     out += ';';
 }
 
-// The UTF-8 character at text[at], its length in length; U+FFFD and 1 when the
-// bytes there are no UTF-8.
-std::uint32_t DecodeUtf8(std::string_view text, std::size_t at, std::size_t& length)
+// A face as CSS names it (quoted unless it is a single word) or, unquoted, as
+// a font element's face attribute does; its characters above ASCII as references.
+void AppendFace(std::string& out, std::string_view face, bool css)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-    const unsigned char lead = byte(0);
-    std::uint32_t code = 0;
-    std::uint32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, code = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, code = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, code = lead & 0x07, least = 0x10000;
-    } else {
-        length = 1;
-        return 0xFFFD;
-    }
-    if (text.size() - at < length) {
-        length = 1;
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80) {
-            length = 1;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (byte(k) & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        length = 1;
-        return 0xFFFD;
-    }
-    return code;
-}
-
-// A face as CSS names it: quoted unless it is a single word, its characters
-// above ASCII as references.
-void AppendFace(std::string& out, std::string_view face)
-{
-    const bool word = std::all_of(face.begin(), face.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-    });
-    if (!word)
+    const bool word = std::all_of(face.begin(), face.end(),
+                                  [](char c) { return IsAsciiAlphanumeric(c) || c == '-'; });
+    const bool quoted = css && !word;
+    if (quoted)
         out += '\'';
     for (std::size_t at = 0; at < face.size();) {
-        std::size_t length = 1;
+        const TUtf8Sequence sequence = DecodeUtf8(face, at);
         if (static_cast<unsigned char>(face[at]) < 0x80)
             out += face[at];
         else
-            AppendReference(out, DecodeUtf8(face, at, length));
-        at += length;
+            AppendReference(out, sequence.code);
+        at += sequence.kind == TUtf8Sequence::TKind::Character ? sequence.length : 1;
     }
-    if (!word)
+    if (quoted)
         out += '\'';
 }
 
@@ -217,32 +357,43 @@ void AppendFace(std::string& out, std::string_view face)
 // one falls back to a proportional face. The block names its text and
 // background colour as well: the designed colours are dark and meant for
 // white, and an editor with a dark theme would otherwise show them on dark grey.
+// The faces and the size stand three times, because each editor's paste
+// filter keeps another of them: the block's style, an inline style, or a font
+// element (whose faces are unquoted: a word processor keeps the quotes in the
+// name).
 std::string HtmlBlockOpening(std::string_view leadFace)
 {
-    std::string opening = "<div lang=\"ja\" style=\"font-family: ";
-    if (std::find(kHtmlBlockFaces.begin(), kHtmlBlockFaces.end(), leadFace) != kHtmlBlockFaces.end()) {
-        AppendFace(opening, leadFace);
-        opening += ", ";
-    }
+    std::vector<std::string_view> faces;
+    if (std::find(kHtmlBlockFaces.begin(), kHtmlBlockFaces.end(), leadFace) != kHtmlBlockFaces.end())
+        faces.push_back(leadFace);
     for (const std::string_view face : kHtmlBlockFaces) {
-        if (face != leadFace) {
-            AppendFace(opening, face);
-            opening += ", ";
-        }
+        if (face != leadFace)
+            faces.push_back(face);
     }
-    opening += "monospace; font-size: 10pt; color: #000000; background-color: #FFFFFF;\">";
-    return opening;
+    std::string css;
+    std::string plain;
+    for (const std::string_view face : faces) {
+        AppendFace(css, face, true);
+        css += ", ";
+        AppendFace(plain, face, false);
+        plain += ", ";
+    }
+    css += "monospace";
+    plain += "monospace";
+    return "<div lang=\"ja\" style=\"font-family: " + css +
+           "; font-size: 10pt; color: #000000; background-color: #FFFFFF;\"><span style=\"font-family: " + css +
+           "; font-size: 10pt;\"><font face=\"" + plain + "\">";
 }
 
 std::string HtmlBlock(std::string_view fragment, std::string_view leadFace)
 {
     const std::string opening = HtmlBlockOpening(leadFace);
     std::string block;
-    block.reserve(opening.size() + fragment.size() + kHtmlBlockClosing.size());
+    block.reserve(opening.size() + fragment.size() + fragment.size() / 4 + kHtmlBlockClosing.size());
     block += opening;
-    bool afterCharacter = false;
-    BlockBody(fragment, true, afterCharacter, block);
-    block += kHtmlBlockClosing;
+    THtmlBlockState state;
+    TBodyWriter(fragment, true, state, block).Write();
+    CloseBlock(state, block);
     return block;
 }
 
@@ -263,7 +414,6 @@ void THtmlBlockStream::Finish()
     const std::string rest = std::move(held_);
     held_.clear();
     Pass(rest, true);
-    sink_.Write(kHtmlBlockClosing);
 }
 
 void THtmlBlockStream::Pass(std::string_view fragment, bool last)
@@ -272,8 +422,10 @@ void THtmlBlockStream::Pass(std::string_view fragment, bool last)
         out_ += opening_;
         opened_ = true;
     }
-    const std::size_t done = BlockBody(fragment, last, afterCharacter_, out_);
+    const std::size_t done = TBodyWriter(fragment, last, state_, out_).Write();
     held_.assign(fragment.substr(done));
+    if (last)
+        CloseBlock(state_, out_);
     if (last || out_.size() >= kFlushSize) {
         sink_.Write(out_);
         out_.clear();
@@ -301,8 +453,13 @@ std::string HtmlPageHead(std::string_view charset, std::string_view title)
             head += c;
         else if (byte < 0x80)
             AppendReference(head, 0xFFFD);
-        else
-            AppendReference(head, DecodeUtf8(title, at, length));
+        else if (const TUtf8Sequence sequence = DecodeUtf8(title, at);
+                 sequence.kind == TUtf8Sequence::TKind::Character) {
+            AppendReference(head, sequence.code);
+            length = sequence.length;
+        } else {
+            AppendReference(head, 0xFFFD);
+        }
         at += length;
     }
     head += "</title>\r\n</head>\r\n<body>\r\n";

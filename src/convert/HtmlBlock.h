@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/HtmlConverter.h"
 
@@ -25,16 +26,44 @@ extern const std::array<std::string_view, 5> kHtmlBlockFaces;
 // in UTF-8. leadFace, one of kHtmlBlockFaces, comes first and the other faces
 // follow in their order; empty, or any other name, leaves the list as it is.
 std::string HtmlBlockOpening(std::string_view leadFace = {});
+// The opening's own closing; the elements of the fragment still open at its
+// end are closed before it.
 extern const std::string_view kHtmlBlockClosing;
 
-// The fragment inside the block. Inside it, a single "&nbsp;" between two
-// characters that are not blanks, on the same line, becomes a plain space, so
-// that a long line can wrap between its words; runs of blanks, blanks at a
-// line's start or end (before "<br>") and blanks next to raw white space stay
-// "&nbsp;". Tags other than <br> lie between characters without separating
-// them. Any bytes are accepted; only ASCII bytes are looked at. leadFace as
-// for HtmlBlockOpening.
+// The fragment inside the block, in the form the editors' paste filters keep:
+// - Each colour "<font color=...>" also carries its colour as a span inside it.
+// - "<b>" and "<font>" end tags that cross each other are nested as a browser
+//   would nest them, and one that closes nothing goes, so that none can close
+//   the block's own elements.
+// - The raw line breaks after a "<br>" go, and so does a "<br>" that only raw
+//   line breaks follow to the fragment's end.
+// - A single "&nbsp;" between two characters that are not blanks, on the same
+//   line, becomes a plain space, so that a long line can wrap between its
+//   words; runs of blanks, blanks at a line's start or end (before "<br>") and
+//   blanks next to raw white space stay "&nbsp;". Tags other than <br> lie
+//   between characters without separating them.
+// Any bytes are accepted; only ASCII bytes are looked at. leadFace as for
+// HtmlBlockOpening.
 std::string HtmlBlock(std::string_view fragment, std::string_view leadFace = {});
+
+// An element of the fragment that stands open in the block: the bytes that
+// open it there and those that close it.
+struct THtmlBlockElement {
+    bool bold;
+    std::string opening;
+    std::string_view closing;
+};
+
+// Where the block's body stands between two pieces of the fragment.
+struct THtmlBlockState {
+    // Whether the last thing on the line, tags aside, was a character.
+    bool afterCharacter = false;
+    // Outermost first.
+    std::vector<THtmlBlockElement> open;
+    // Closed by an end tag of an element outside them; opened again before
+    // the next text, as a browser does.
+    std::vector<THtmlBlockElement> reopen;
+};
 
 // The block for a fragment that comes in pieces: any split gives the same
 // bytes as HtmlBlock of the whole. The opening goes to the sink with the first
@@ -56,9 +85,10 @@ private:
     TFragmentSink& sink_;
     std::string opening_;
     bool opened_ = false;
-    bool afterCharacter_ = false;
+    THtmlBlockState state_;
     // The end of a piece whose output depends on what comes next: a blank and
-    // the tags after it, or the beginning of an entity or a tag.
+    // the tags after it, a line break and the raw line breaks after it, or the
+    // beginning of an entity or a tag.
     std::string held_;
     std::string out_;
 };

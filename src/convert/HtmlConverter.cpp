@@ -1,64 +1,38 @@
 #include "convert/HtmlConverter.h"
 
-#include <cstdint>
-
 #include "convert/BlockScan.h"
 #include "convert/Pieces.h"
 #include "convert/SyntaxWriter.h"
 
 // The converter is one state machine over chunks of text: the block scan for
-// the plain mode, the syntax writer for the syntax mode. The whole-text form is
-// counted, then fed to a stream as a single chunk; the stream writes chunk
-// after chunk into its sink.
+// the plain mode, the syntax writer for the syntax mode. The whole-text form
+// and the size are the stream fed one chunk, into a string or a counter.
 
 namespace vintrel {
 
 namespace {
 
-// The syntax mode counts by writing into a sink that keeps only the size.
-class CountingSink final : public TFragmentSink {
-public:
-    explicit CountingSink(std::uint64_t limit) : limit_(limit) {}
-    void Write(std::string_view bytes) override
-    {
-        size += bytes.size();
-        if (size > limit_)
-            kernel::ThrowOutOfCapacity();
-    }
-    std::uint64_t size = 0;
-
-private:
-    std::uint64_t limit_;
-};
-
-// Takes the fragment into a string whose room is reserved for all of it.
-class StringSink final : public TFragmentSink {
-public:
-    explicit StringSink(std::string& out) : out_(out) {}
-    void Write(std::string_view bytes) override { out_.append(bytes); }
-
-private:
-    std::string& out_;
-};
+void ConvertInto(std::string_view text, const TConvertOptions& options, TFragmentSink& sink)
+{
+    THtmlStream stream(options, sink);
+    stream.Feed(text);
+    stream.Finish();
+}
 
 }  // namespace
 
+void TCountingSink::Write(std::string_view bytes)
+{
+    size_ += bytes.size();
+    if (size_ > limit_)
+        converter::ThrowOutOfCapacity();
+}
+
 std::size_t FragmentSize(std::string_view text, const TConvertOptions& options, std::size_t limit)
 {
-    kernel::OptionPieces pieces(options);
-    kernel::State state;
-    if (options.SyntaxColor) {
-        kernel::SyntaxState syntax(options);
-        CountingSink sink(limit);
-        auto output = std::make_unique<kernel::Output>(sink);
-        kernel::SyntaxWrite(text, state, syntax, pieces, *output);
-        kernel::SyntaxClose(state, syntax, pieces, *output);
-        output->Flush(output->written);
-        return static_cast<std::size_t>(sink.size);
-    }
-    std::uint64_t size = 0;
-    kernel::Count(text, state, pieces, size, limit);
-    return static_cast<std::size_t>(size);
+    TCountingSink sink(limit);
+    ConvertInto(text, options, sink);
+    return sink.Size();
 }
 
 std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& options, std::size_t limit)
@@ -67,10 +41,8 @@ std::string ConvertSourceToHtml(std::string_view text, const TConvertOptions& op
     // is allocated and the result is allocated once.
     std::string out;
     out.reserve(FragmentSize(text, options, limit));
-    StringSink sink(out);
-    THtmlStream stream(options, sink);
-    stream.Feed(text);
-    stream.Finish();
+    TStringSink sink(out);
+    ConvertInto(text, options, sink);
     return out;
 }
 
@@ -81,10 +53,10 @@ struct THtmlStream::Impl {
     }
 
     bool syntaxColor;
-    kernel::OptionPieces pieces;
-    kernel::State state;
-    kernel::SyntaxState syntax;
-    kernel::Output output;
+    converter::OptionPieces pieces;
+    converter::State state;
+    converter::SyntaxState syntax;
+    converter::Output output;
 };
 
 THtmlStream::THtmlStream(const TConvertOptions& options, TFragmentSink& sink)
@@ -97,17 +69,22 @@ THtmlStream::~THtmlStream() = default;
 void THtmlStream::Feed(std::string_view chunk)
 {
     if (impl_->syntaxColor)
-        kernel::SyntaxWrite(chunk, impl_->state, impl_->syntax, impl_->pieces, impl_->output);
+        converter::SyntaxWrite(chunk, impl_->state, impl_->syntax, impl_->pieces, impl_->output);
     else
-        kernel::Write(chunk, impl_->state, impl_->pieces, impl_->output);
+        converter::Write(chunk, impl_->state, impl_->pieces, impl_->output);
+}
+
+void THtmlStream::SetEncoding(TSourceEncoding encoding)
+{
+    impl_->syntax.shiftJis = encoding == TSourceEncoding::ShiftJis;
 }
 
 void THtmlStream::Finish()
 {
     if (impl_->syntaxColor)
-        kernel::SyntaxClose(impl_->state, impl_->syntax, impl_->pieces, impl_->output);
+        converter::SyntaxClose(impl_->state, impl_->syntax, impl_->pieces, impl_->output);
     else
-        kernel::CloseOpenSpans(impl_->state, impl_->pieces, impl_->output);
+        converter::CloseOpenSpans(impl_->state, impl_->pieces, impl_->output);
     impl_->output.written = impl_->output.Flush(impl_->output.written);
 }
 

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "shared/TextEncoding.h"
+
 namespace vintrel {
 
 // How a text's non-ASCII characters are written, as far as the syntax mode and
 // the header's removal must know: a Shift-JIS lead byte is a UTF-8
-// continuation byte.
-enum class TSourceEncoding { Utf8, ShiftJis };
+// continuation byte, and its trail byte may be ASCII. The converter reads
+// 8-bit text only; UTF-16 is decoded before it.
+using TSourceEncoding = TTextEncoding;
 
 struct TConvertOptions {
     bool CommentColor = true;    // apostrophe to line end in dark green
@@ -48,6 +51,28 @@ protected:
     ~TFragmentSink() = default;
 };
 
+// Keeps only the size; throws EOutOfCapacity once it passes limit.
+class TCountingSink final : public TFragmentSink {
+public:
+    explicit TCountingSink(std::size_t limit) : limit_(limit) {}
+    void Write(std::string_view bytes) override;
+    std::size_t Size() const { return size_; }
+
+private:
+    std::size_t limit_;
+    std::size_t size_ = 0;
+};
+
+// Appends to a string, best one whose room is reserved for all of it.
+class TStringSink final : public TFragmentSink {
+public:
+    explicit TStringSink(std::string& out) : out_(out) {}
+    void Write(std::string_view bytes) override { out_.append(bytes); }
+
+private:
+    std::string& out_;
+};
+
 // The converter for a text that comes in pieces: any split of a text gives the
 // same fragment, byte for byte, as ConvertSourceToHtml of the whole. There is
 // no size limit. Feed throws EConvertError at the first tab when TabSpace is
@@ -61,6 +86,9 @@ public:
     THtmlStream& operator=(const THtmlStream&) = delete;
 
     void Feed(std::string_view chunk);
+    // What the syntax mode takes the text's bytes for, from here on; it
+    // changes nothing for ASCII, which is all that may come before.
+    void SetEncoding(TSourceEncoding encoding);
     // Ends the fragment and hands the sink the rest.
     void Finish();
 

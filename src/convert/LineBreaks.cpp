@@ -27,65 +27,40 @@ bool OnlyCrLfPairs(std::string_view text)
 
 }  // namespace
 
-std::string_view TLineBreakNormaliser::Normalise(std::string_view piece, std::string& scratch)
+std::string_view MakeCrLf(std::string_view lines, std::string& scratch)
 {
-    if (piece.empty())
-        return piece;
-    const bool lfOwedAndCome = owedLf_ && piece.front() == '\n';
-    if ((lfOwedAndCome || (!owedLf_ && piece.front() != '\n')) && OnlyCrLfPairs(piece)) {
-        owedLf_ = piece.back() == '\r';
-        return piece;
-    }
+    if (lines.empty() || (lines.front() != '\n' && lines.back() != '\r' && OnlyCrLfPairs(lines)))
+        return lines;
 
     scratch.clear();
-    scratch.reserve(piece.size() + piece.size() / 8 + 2);
+    scratch.reserve(lines.size() + lines.size() / 8 + 2);
     std::size_t at = 0;
-    if (owedLf_) {
-        scratch += '\n';
-        at = lfOwedAndCome ? 1 : 0;
-        owedLf_ = false;
-    }
     // The next CR and the next LF are each looked for only once passed, so
     // that text with one kind of break alone is scanned once, not per line.
-    std::size_t cr = Find(piece, '\r', at);
-    std::size_t lf = Find(piece, '\n', at);
+    std::size_t cr = Find(lines, '\r', at);
+    std::size_t lf = Find(lines, '\n', at);
     for (;;) {
         const std::size_t next = std::min(cr, lf);
-        scratch.append(piece.substr(at, next - at));
-        if (next == piece.size())
+        scratch.append(lines.substr(at, next - at));
+        if (next == lines.size())
             return scratch;
         at = next + 1;
-        if (next == cr && at == piece.size()) {
-            scratch += '\r';
-            owedLf_ = true;
-            return scratch;
-        }
         scratch += "\r\n";
-        if (next == cr && piece[at] == '\n')
+        if (next == cr && at < lines.size() && lines[at] == '\n')
             ++at;
         if (cr < at)
-            cr = Find(piece, '\r', at);
+            cr = Find(lines, '\r', at);
         if (lf < at)
-            lf = Find(piece, '\n', at);
+            lf = Find(lines, '\n', at);
     }
-}
-
-std::string_view TLineBreakNormaliser::Finish()
-{
-    const bool owed = owedLf_;
-    owedLf_ = false;
-    return owed ? "\n" : "";
 }
 
 std::string NormaliseLineBreaks(std::string_view bytes)
 {
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
         bytes = bytes.substr(0, nul);
-    TLineBreakNormaliser normaliser;
     std::string scratch;
-    std::string out(normaliser.Normalise(bytes, scratch));
-    out += normaliser.Finish();
-    return out;
+    return std::string(MakeCrLf(bytes, scratch));
 }
 
 }  // namespace vintrel

@@ -10,22 +10,11 @@
 
 namespace vintrel {
 
-// Every lone CR and lone LF becomes CR LF; a CR LF pair stays one break. Fed
-// in pieces, a CR that ends one piece and an LF that starts the next are one
-// break, so the pieces may be cut anywhere.
-class TLineBreakNormaliser {
-public:
-    // The piece with its line breaks made CR LF: the piece itself where that
-    // changes nothing, which is the common case, else a text in scratch. A CR
-    // that ends the piece stands there alone; its LF follows with the next
-    // piece or from Finish.
-    std::string_view Normalise(std::string_view piece, std::string& scratch);
-    // What the text still owes at its end: the LF of a CR that ended it.
-    std::string_view Finish();
-
-private:
-    bool owedLf_ = false;  // the last byte given out was a CR
-};
+// Every lone CR and lone LF becomes CR LF; a CR LF pair stays one break. The
+// lines come whole (ConversionPipeline.h), so a CR at their end has no LF
+// after it. Returns lines themselves where that changes nothing, which is the
+// common case, else a text in scratch.
+std::string_view MakeCrLf(std::string_view lines, std::string& scratch);
 
 // A whole text's bytes as the output area receives them: line breaks CR LF,
 // and the text ends before its first NUL.

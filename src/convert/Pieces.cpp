@@ -6,7 +6,7 @@
 #include "shared/IntegerSyntax.h"
 #include "shared/Messages.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 OptionPieces::OptionPieces(const TConvertOptions& options)
     : commentColor_(options.CommentColor), tabSpace_(options.TabSpace)
@@ -85,4 +85,4 @@ void ThrowOutOfCapacity()
     throw EOutOfCapacity(std::string(msg::kMemoLimit));
 }
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

@@ -11,7 +11,7 @@
 
 #include "convert/HtmlConverter.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 using namespace std::string_view_literals;
 
@@ -167,4 +167,4 @@ void CloseOpenSpans(State& state, const OptionPieces& pieces, Output& output);
 
 [[noreturn]] void ThrowOutOfCapacity();
 
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

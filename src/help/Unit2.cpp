@@ -22,7 +22,9 @@
 #endif
 
 #include "app/DesignedFonts.h"
+#include "app/DialogFrame.h"
 #include "app/Keys.h"
+#include "app/WaylandDesktop.h"
 #include "shared/Language.h"
 
 namespace vintrel {
@@ -36,10 +38,7 @@ constexpr int kClientHeight = 333;
 constexpr int kPanelHeight = 32;
 constexpr QRect kOKButton{185, 3, 80, 25};
 
-// A title and a close box only: without CustomizeWindowHint, window managers
-// add minimise and maximise boxes of their own.
-constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+constexpr Qt::WindowFlags kFrame = kDialogFrame | Qt::WindowStaysOnTopHint;
 
 // The resource is a text file whose last line ends in a line break; the area
 // holds the lines themselves, so that break would show as an empty last line.
@@ -121,11 +120,11 @@ TfdlgHelp::TfdlgHelp(QWidget* owner)
     mmoHelpContent->setFocus(Qt::OtherFocusReason);
 
     // Clicked while the help window is open, the owner is raised over it by a
-    // compositor that keeps no child above its parent (sway, natively and for
-    // XWayland's windows); the help window is then hidden behind a window that
-    // takes no input. Once the owner keeps the focus, the help window comes
-    // back up, as a system brings forward the modal window of a clicked owner.
-    // The wait lets a focus that only passes the owner on its way go by.
+    // compositor that keeps no dialog above its owner (sway); the help window
+    // is then hidden behind a window that takes no input. Once the owner keeps
+    // the focus, the help window comes back up, as a system brings forward the
+    // modal window of a clicked owner. The wait lets a focus that only passes
+    // the owner on its way go by.
     constexpr std::chrono::milliseconds kOwnerKeepsFocus{150};
     ownerFocused_.setSingleShot(true);
     ownerFocused_.setInterval(kOwnerKeepsFocus);
@@ -196,14 +195,13 @@ void TfdlgHelp::KeepAboveOwner()
 {
     raise();
     activateWindow();
-    // A Wayland compositor may turn both requests down (sway marks the window
-    // urgent, or focuses it where it stands); a window mapped anew always
-    // comes up on top with the focus. Qt's window stays shown meanwhile, so
-    // the modal showing goes on.
-    const bool underWayland = QGuiApplication::platformName().startsWith(u"wayland") ||
-                              qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    // A Wayland compositor that does not keep the dialog up may turn both
+    // requests down too (sway marks the window urgent); a window mapped anew
+    // always comes up on top with the focus, but where that compositor puts
+    // new windows, so only there is it done. Qt's window stays shown
+    // meanwhile, so the modal showing goes on.
     QPlatformWindow* native = windowHandle() != nullptr ? windowHandle()->handle() : nullptr;
-    if (underWayland && native != nullptr) {
+    if (OnNativeWayland() && !NativeWaylandHabits().keepsDialogAboveOwner && native != nullptr) {
         native->setVisible(false);
         native->setVisible(true);
     }
@@ -246,13 +244,8 @@ bool TfdlgHelp::event(QEvent* event)
     if (event->type() == QEvent::DeferredDelete)
         return QDialog::event(event);
     const bool handled = QDialog::event(event);
-    // Some window managers (openbox) offer a minimise box on every dialog,
-    // whatever it asks for; minimised, the modal window would leave the main
-    // window disabled with nothing on the screen to bring it back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (KeepDialogState(*this, *event))
         return handled;
-    }
     if (event->type() == QEvent::Hide) {
         centreOn_ = QRect();
     } else if (!centreOn_.isNull() && isVisible()) {

@@ -8,14 +8,13 @@
 #include <QMimeData>
 #include <QStringDecoder>
 
-#include <algorithm>
 #include <chrono>
 
 #include "app/NativePath.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/SystemClipboard.h"
-#include "mainwindow/TextDecoding.h"
 #include "mainwindow/Unit1.h"
+#include "model/TextFile.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 #include "shared/Platform.h"
@@ -26,45 +25,6 @@ namespace {
 QByteArrayView View(std::string_view bytes)
 {
     return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// Only a regular file is read (the platform's TReadFile opens nothing else and
-// never waits), and no further than FileReadBound allows.
-std::string ReadRegularFile(const std::string& path, std::size_t capacity)
-{
-    platform::TReadFile file;
-    if (!file.Open(ToNativePath(QString::fromStdString(path))))
-        throw EFOpenError(msg::Format(msg::kCannotOpenFile, path));
-
-    std::string bytes;
-    std::size_t got = 0;
-    // Until size bytes stand in bytes or the file ends.
-    const auto readUpTo = [&](std::size_t size) {
-        bytes.resize(size);
-        while (got < size) {
-            const std::ptrdiff_t n = file.Read(bytes.data() + got, size - got);
-            if (n < 0)
-                throw EFOpenError(msg::Format(msg::kCannotReadFile, path));
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    };
-    // The byte-order mark decides how many bytes the area's capacity stands for.
-    readUpTo(3);
-    const std::size_t bound = FileReadBound(bytes, capacity);
-    // The size is only a first guess: the file may grow while it is read.
-    std::size_t size = std::min(bound, static_cast<std::size_t>(file.Size()) + 1);
-    for (;;) {
-        readUpTo(std::max(size, got));
-        if (got < size || size == bound)
-            break;
-        size = std::min(bound, size * 2);
-    }
-    if (got == bound && !TextEndsWithin(bytes, MarkedForm(bytes)))
-        throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    return bytes;
 }
 
 // The flavour of plain text among the clipboard's. X11's UTF8_STRING, STRING
@@ -187,18 +147,9 @@ void TQtConversionHost::CopyToClipboard(std::string_view utf8)
     PutOnClipboard(mime);
 }
 
-void TQtConversionHost::SetOutputText(std::string utf8)
-{
-    window_.mmoHTML->SetText(std::move(utf8));
-}
-
 std::string TQtConversionHost::ReadTextFile(const std::string& path)
 {
-    const std::string bytes = ReadRegularFile(path, TOutputMemo::kCapacity);
-    std::string text = DecodeTextFile(bytes);
-    if (text.size() > TOutputMemo::kCapacity)
-        throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    return text;
+    return vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path, TOutputMemo::kCapacity);
 }
 
 std::size_t TQtConversionHost::OutputCapacity()

@@ -22,7 +22,6 @@ public:
     void SelectAllAndCopyText() override;
     void SelectAllAndCopyTextAndHtml() override;
     void CopyToClipboard(std::string_view utf8) override;
-    void SetOutputText(std::string utf8) override;
     std::string ReadTextFile(const std::string& path) override;
     std::size_t OutputCapacity() override;
     TConvertOptions Options() override;

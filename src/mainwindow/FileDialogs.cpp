@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeType>
 #include <QPointer>
 
@@ -16,31 +17,51 @@ namespace {
 // The completion list is a top-level popup that grabs the keyboard while it
 // shows. Qt leaves it open when Enter in the name box confirms the dialog,
 // and its file model reopens it whenever a folder has finished loading; it
-// then stays over the main window and takes every key. So the name box has
-// its completer only while the dialog is on screen.
+// then stays over the main window and takes every key. So the list closes
+// with the dialog and opens only while the dialog is on screen. The completer
+// keeps its name box throughout: it passes on what reaches the list (an input
+// method's text, say) to that box.
+class TCompletionList : public QListView {
+public:
+    explicit TCompletionList(QFileDialog* dialog) : dialog_(dialog)
+    {
+        // As Qt sets up the list it makes itself.
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible && (dialog_ == nullptr || !dialog_->isVisible()))
+            return;
+        QListView::setVisible(visible);
+    }
+
+private:
+    QPointer<QFileDialog> dialog_;
+};
+
 class TCompletionTie : public QObject {
 public:
-    TCompletionTie(QFileDialog* dialog, QLineEdit* edit, QCompleter* completer)
-        : QObject(dialog), edit_(edit), completer_(completer)
+    TCompletionTie(QFileDialog* dialog, QCompleter* completer) : QObject(dialog), completer_(completer)
     {
-        edit_->setCompleter(nullptr);
+        auto* list = new TCompletionList(dialog);
+        list->setModelColumn(completer->completionColumn());
+        completer->setPopup(list);
         dialog->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (edit_ != nullptr && completer_ != nullptr) {
-            if (event->type() == QEvent::Show)
-                edit_->setCompleter(completer_);
-            else if (event->type() == QEvent::Hide)
-                edit_->setCompleter(nullptr);  // also hides the list
-        }
+        if (event->type() == QEvent::Hide && completer_ != nullptr)
+            completer_->popup()->hide();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPointer<QLineEdit> edit_;
     QPointer<QCompleter> completer_;
 };
 
@@ -77,7 +98,7 @@ void PrepareFileDialog(QFileDialog* dialog, QAbstractFileIconProvider* provider)
     dialog->setIconProvider(provider);
     auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     if (edit != nullptr && edit->completer() != nullptr)
-        new TCompletionTie(dialog, edit, edit->completer());
+        new TCompletionTie(dialog, edit->completer());
 }
 
 }  // namespace vintrel

@@ -45,10 +45,26 @@ void CatchUpWithServerTime()
 #endif
 }
 
+int refusals = 0;
+
 }  // namespace
+
+TClipboardRefusal::TClipboardRefusal()
+{
+    ++refusals;
+}
+
+TClipboardRefusal::~TClipboardRefusal()
+{
+    --refusals;
+}
 
 void PutOnClipboard(QMimeData* data)
 {
+    if (refusals > 0) {
+        delete data;
+        throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+    }
     CatchUpWithServerTime();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(data);

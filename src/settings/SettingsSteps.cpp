@@ -206,7 +206,8 @@ void LoadSettings(TfrmMain& window)
     // error: the edges that were not read keep their first-start values, and the
     // window lands on them with its title bar reachable.
     TWindowSettings binding(window);
-    const auto place = qScopeGuard([&] { PlaceOuterRect(window, binding.outer, window.SmallestUsableSize()); });
+    const auto place = qScopeGuard(
+        [&] { PlaceOuterRect(window, binding.outer, window.LeastUsableSize(), window.SmallestWholeSize()); });
 
     TNativeSettingsStore store;
     LoadSettingValues(store, binding);

@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "shared/TextEncoding.h"
 
 namespace vintrel::platform {
 
@@ -63,6 +67,16 @@ void TakeOverAttributes(int descriptor, const TFileFacts& from);
 // The current user's home folder as the system's account database gives it;
 // empty where it gives none.
 std::filesystem::path AccountHome();
+
+// Which of Shift-JIS and EUC-JP the system's charset detector finds the
+// likelier for bytes that are not UTF-8; none where it cannot tell or names
+// another encoding.
+std::optional<TTextEncoding> LikelierJapaneseEncoding(std::string_view bytes);
+
+// Appends bytes in Shift-JIS (as Windows' code page 932 has it) or EUC-JP to
+// out as UTF-8, every byte that is no character of the encoding as U+FFFD;
+// false when there was such a byte. The bytes end at a character's end.
+bool JapaneseToUtf8(TTextEncoding encoding, std::string_view bytes, std::string& out);
 
 // Makes standard input and output carry bytes as they are, for a filter: every
 // byte passes unaltered (CR LF included), and a reader that went away makes a

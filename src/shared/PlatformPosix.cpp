@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <uchardet.h>
+
 namespace vintrel::platform {
 
 struct TKeptAttributes {
@@ -118,6 +120,54 @@ void SetUpByteStreams()
 {
     // The streams carry bytes already; only the signal of a closed pipe is left.
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::optional<TTextEncoding> LikelierJapaneseEncoding(std::string_view bytes)
+{
+    uchardet_t detector = uchardet_new();
+    if (detector == nullptr)
+        return std::nullopt;
+    std::optional<TTextEncoding> likelier;
+    if (uchardet_handle_data(detector, bytes.data(), bytes.size()) == 0) {
+        uchardet_data_end(detector);
+        const std::string_view name = uchardet_get_charset(detector);
+        if (name == "SHIFT_JIS")
+            likelier = TTextEncoding::ShiftJis;
+        else if (name == "EUC-JP")
+            likelier = TTextEncoding::EucJp;
+    }
+    uchardet_delete(detector);
+    return likelier;
+}
+
+bool JapaneseToUtf8(TTextEncoding encoding, std::string_view bytes, std::string& out)
+{
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    // Windows' code page 932 is what Japanese editors on Windows write.
+    iconv_t converter = ::iconv_open("UTF-8", encoding == TTextEncoding::EucJp ? "EUC-JP" : "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        out.append(bytes);
+        return false;
+    }
+    bool valid = true;
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char buffer[4096];
+    while (inLeft > 0) {
+        char* to = buffer;
+        std::size_t toLeft = sizeof buffer;
+        const std::size_t done = ::iconv(converter, &in, &inLeft, &to, &toLeft);
+        out.append(buffer, static_cast<std::size_t>(to - buffer));
+        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            // No character, or one cut short by the end: one byte of U+FFFD.
+            out.append(kReplacement);
+            ++in;
+            --inLeft;
+            valid = false;
+        }
+    }
+    ::iconv_close(converter);
+    return valid;
 }
 
 }  // namespace vintrel::platform

@@ -11,9 +11,12 @@
 #include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
+#include <mlang.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace vintrel::platform {
 
@@ -219,6 +222,65 @@ void SetUpByteStreams()
     // on the way in. A closed pipe fails the write already: no signal here.
     (void)_setmode(_fileno(stdin), _O_BINARY);
     (void)_setmode(_fileno(stdout), _O_BINARY);
+}
+
+namespace {
+
+constexpr UINT kShiftJisCodePage = 932;
+constexpr UINT kEucJpCodePage = 20932;
+// mingw-w64's uuid library has the detector's class but not its interface.
+constexpr IID kMultiLanguage2 = {0xDCCFC164, 0x2B38, 0x11D2, {0xB7, 0xEC, 0x00, 0xC0, 0x4F, 0x8F, 0x5D, 0x9A}};
+
+}  // namespace
+
+std::optional<TTextEncoding> LikelierJapaneseEncoding(std::string_view bytes)
+{
+    // Windows' own detector, reached through COM; where it is missing or has
+    // no answer, the caller's order decides alone.
+    const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    std::optional<TTextEncoding> likelier;
+    IMultiLanguage2* detector = nullptr;
+    if (SUCCEEDED(CoCreateInstance(CLSID_CMultiLanguage, nullptr, CLSCTX_INPROC_SERVER, kMultiLanguage2,
+                                   reinterpret_cast<void**>(&detector)))) {
+        std::vector<char> text(bytes.begin(), bytes.end());
+        INT size = static_cast<INT>(std::min<std::size_t>(text.size(), 0x7FFFFFFF));
+        DetectEncodingInfo found[4] = {};
+        INT count = 4;
+        if (detector->DetectInputCodepage(MLDETECTCP_NONE, kShiftJisCodePage, text.data(), &size, found, &count) ==
+                S_OK &&
+            count > 0) {
+            if (found[0].nCodePage == kShiftJisCodePage)
+                likelier = TTextEncoding::ShiftJis;
+            else if (found[0].nCodePage == 51932 || found[0].nCodePage == kEucJpCodePage)
+                likelier = TTextEncoding::EucJp;
+        }
+        detector->Release();
+    }
+    if (SUCCEEDED(initialised))
+        CoUninitialize();
+    return likelier;
+}
+
+bool JapaneseToUtf8(TTextEncoding encoding, std::string_view bytes, std::string& out)
+{
+    if (bytes.empty())
+        return true;
+    const UINT codePage = encoding == TTextEncoding::EucJp ? kEucJpCodePage : kShiftJisCodePage;
+    const int size = static_cast<int>(bytes.size());
+    bool valid = true;
+    int units = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    const DWORD flags = units > 0 ? MB_ERR_INVALID_CHARS : 0;
+    if (units == 0) {
+        valid = false;
+        units = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    }
+    std::vector<wchar_t> wide(static_cast<std::size_t>(units));
+    MultiByteToWideChar(codePage, flags, bytes.data(), size, wide.data(), units);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, out.data() + at, length, nullptr, nullptr);
+    return valid;
 }
 
 }  // namespace vintrel::platform

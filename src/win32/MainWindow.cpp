@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "convert/ConversionCommands.h"
 #include "convert/HtmlBlock.h"
+#include "model/TextFile.h"
+#include "model/WindowPlace.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 #include "win32/Clipboard.h"
@@ -158,15 +162,10 @@ public:
 
     void CopyToClipboard(std::string_view utf8) override { WriteClipboard(w.frmMain, utf8); }
 
-    void SetOutputText(std::string utf8) override
+    std::string ReadTextFile(const std::string& path) override
     {
-        if (utf8.size() > OutputCapacity())
-            throw EOutOfCapacity(std::string(msg::kMemoLimit));
-        text = std::move(utf8);
-        pending = true;
+        return vintrel::ReadTextFile(std::filesystem::path(Wide(path)), path, OutputCapacity());
     }
-
-    std::string ReadTextFile(const std::string& path) override { return win32::ReadTextFile(path); }
     std::size_t OutputCapacity() override { return win32::OutputCapacity(); }
 
     TConvertOptions Options() override
@@ -213,8 +212,7 @@ class TMainWindow::TSettingsBinding final : public ISettingsBinding {
 public:
     explicit TSettingsBinding(TMainWindow& window) : w(window) {}
 
-    RECT outer{kFirstStartLeft, kFirstStartTop, kFirstStartLeft + kFirstStartWidth,
-               kFirstStartTop + kFirstStartHeight};
+    TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
 
     void BeforeRead(TSettingId id) override
     {
@@ -230,18 +228,16 @@ public:
         TAreaFont font = w.font_;
         switch (id) {
         case TSettingId::Left:
-            outer.right += number() - outer.left;
             outer.left = number();
             return;
         case TSettingId::Top:
-            outer.bottom += number() - outer.top;
             outer.top = number();
             return;
         case TSettingId::Height:
-            outer.bottom = outer.top + number();
+            outer.height = number();
             return;
         case TSettingId::Width:
-            outer.right = outer.left + number();
+            outer.width = number();
             return;
         case TSettingId::CommentColor:
             w.SetOption(w.chkCommentColor, kIdMenuCommentColor, on());
@@ -383,12 +379,54 @@ private:
 
 namespace {
 
-// Puts the window on the stored rectangle.
-// To be replaced by the model's reachable rectangle, which keeps the title
-// bar on a screen that is there now.
-void PlaceStoredRect(HWND window, const RECT& outer)
+// The monitors' work areas, the primary's first.
+std::vector<TScreenRect> WorkAreas()
 {
-    SetWindowPos(window, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+    std::vector<TScreenRect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info) != FALSE) {
+                const RECT& work = info.rcWork;
+                const TScreenRect area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+                auto& all = *reinterpret_cast<std::vector<TScreenRect>*>(list);
+                if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+                    all.insert(all.begin(), area);
+                else
+                    all.push_back(area);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// The outer size of a window whose inside is width by height.
+TScreenSize OuterSize(HWND window, int width, int height, int dpi)
+{
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Puts the window where the stored rectangle lands on the monitors there are
+// now, its title bar within reach. A size below the least usable one (a title
+// bar to take hold of, the menu bar) is none a user made; it opens with the
+// panel whole.
+void PlaceStoredRect(HWND window, const TStoredRect& stored, int dpi)
+{
+    constexpr int kLeastUsableWidth = 100;
+    constexpr int kLeastOutputHeight = 40;
+    const TScreenSize least = OuterSize(window, Scaled(kLeastUsableWidth, dpi), 0, dpi);
+    const TScreenSize raised = OuterSize(window, Scaled(601, dpi), Scaled(kPanelHeight + kLeastOutputHeight, dpi),
+                                         dpi);
+    const std::optional<TScreenRect> placed = ReachableRect(stored, WorkAreas(), least, raised);
+    if (!placed)
+        return;
+    SetWindowPos(window, nullptr, placed->left, placed->top, placed->width, placed->height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -893,7 +931,7 @@ void TMainWindow::FormCreate()
     struct TPlace {
         TMainWindow& w;
         TSettingsBinding& b;
-        ~TPlace() { PlaceStoredRect(w.frmMain, b.outer); }
+        ~TPlace() { PlaceStoredRect(w.frmMain, b.outer, w.dpi_); }
     } const place{*this, binding};
     if (!store_)
         store_ = OpenProgramStore();

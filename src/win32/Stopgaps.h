@@ -18,12 +18,6 @@ std::size_t OutputCapacity();
 // To be replaced by the model's rules for the output area.
 void AppendLine(std::string& text, std::string_view line);
 
-// A file's text as the area shows it: UTF-8, line breaks CR LF, cut at its
-// first NUL. Throws EFOpenError and EOutOfCapacity as IConversionHost says.
-// To be replaced by the model's bounded reading and its one encoding decision;
-// meanwhile UTF-8 (with or without its mark), UTF-16 with a mark, else Shift-JIS.
-std::string ReadTextFile(const std::string& path);
-
 // Writes bytes as the file at path, replacing it. Throws EFCreateError and
 // EWriteError with the program's messages.
 // To be replaced by the model's atomic save with its backup.

@@ -23,6 +23,7 @@
 #include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
+#include "model/TextFile.h"
 
 #include "LineEndCases.h"
 
@@ -257,8 +258,9 @@ TEST_F(ConvertFilter, ExportedModulesInBothEncodings)
     }
 }
 
-// The mark is no part of the first word, and no part of the code after a
-// header; the plain mode passes it as every other byte.
+// The mark is no part of the text in any mode, as the window drops it when it
+// reads a file: not of the first word, not of the code after a header, and
+// not of the first line's column 1.
 TEST_F(ConvertFilter, ByteOrderMark)
 {
     const std::string bom = "\xEF\xBB\xBF";
@@ -266,14 +268,15 @@ TEST_F(ConvertFilter, ByteOrderMark)
               "<font color=\"#000099\">Option</font>&nbsp;<font color=\"#000099\">Explicit</font><br>\r\n");
     EXPECT_EQ(Run({"--strip-header"}, bom + "Attribute VB_Name = \"M\"\r\nSub A()\r\n").out,
               "Sub&nbsp;A()<br>\r\n");
-    EXPECT_EQ(Run({}, bom + "Sub A()\r\n").out, bom + "Sub&nbsp;A()<br>\r\n");
+    EXPECT_EQ(Run({}, bom + "Sub A()\r\n").out, "Sub&nbsp;A()<br>\r\n");
+    EXPECT_EQ(Run({"--col-bold"}, bom + "  x\r\n").out, "&nbsp;&nbsp;x<br>\r\n");
     EXPECT_EQ(Run({"--vba", "--encoding", "shift_jis"}, bom + "x\r\n").out, bom + "x<br>\r\n")
         << "no mark in Shift-JIS";
 }
 
-// Valid UTF-8 in the first block read is UTF-8, also when the block's end
-// cuts a character; anything else is Shift-JIS.
-TEST_F(ConvertFilter, EncodingToldFromTheFirstBlock)
+// ASCII reads the same in every encoding, so the encoding is decided at the
+// first byte that is not ASCII, however late it comes, from the bytes there.
+TEST_F(ConvertFilter, EncodingDecidedAtTheFirstByteThatIsNotAscii)
 {
     const std::string cut = std::string(65535, 'x') + "名\r\n[名] End\r\n";
     const vintrel::TConvertOptions utf8 = {.SyntaxColor = true};
@@ -284,11 +287,88 @@ TEST_F(ConvertFilter, EncodingToldFromTheFirstBlock)
     EXPECT_EQ(Run({"--vba", "--encoding", "Shift_JIS"}, cut).out, vintrel::ConvertSourceToHtml(cut, shiftJis));
     EXPECT_NE(vintrel::ConvertSourceToHtml(cut, shiftJis), vintrel::ConvertSourceToHtml(cut, utf8));
 
+    // 表 ends in 0x5C, which read as UTF-8 would end the member's name and
+    // keep the attribute line.
+    const std::string module = "Attribute VB_Name = \"M\"\r\n" + std::string(70000, '\'') + "\r\n" +
+                               vintrel::test::ToShiftJis(
+                                   "Attribute 表示.VB_Description = \"x\"\r\nSub 表示()\r\n");
+    for (const bool fromPipe : {false, true}) {
+        const Result r = Run({"--strip-header"}, module, {.inputFromPipe = fromPipe});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.find("VB_Description"), std::string::npos);
+        EXPECT_NE(r.out.find(vintrel::test::ToShiftJis("表示")), std::string::npos);
+    }
+
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--encoding"}, {"--encoding", "euc-jp"}}) {
+         {std::vector<std::string>{"--encoding"}, {"--encoding", "latin-1"}}) {
         const Result r = Run(args, "x");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// Half-width katakana of Shift-JIS, one byte each from 0xA1 on.
+std::string HalfWidthShiftJis(std::u32string_view kana)
+{
+    std::string out;
+    for (const char32_t c : kana)
+        out += c < 0x80 ? static_cast<char>(c) : static_cast<char>(0xA1 + (c - 0xFF61));
+    return out;
+}
+
+std::string Utf16LE(std::u16string_view text)
+{
+    std::string out = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
+// The one decision, as the window's file reading takes it and as the filter
+// does: the same encoding, and the same text, for each file.
+TEST_F(ConvertFilter, TheWindowAndTheFilterReadEveryFileAlike)
+{
+    using vintrel::TTextEncoding;
+    using vintrel::test::ToShiftJis;
+    const std::string ascii = std::string(70000, ' ') + "\r\n";
+    const std::string comment = "' 顧客名を消去する\r\n";
+    const std::string eucJp =
+        "' \xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE\xA5\xB3\xA5\xE1\xA5\xF3\xA5\xC8\xA4\xC7\xA4\xB9\r\n";
+    const std::string kana = HalfWidthShiftJis(U"ｺﾒﾝﾄﾃﾞｰﾀﾍﾞｰｽﾉﾌｧｲﾙｦﾋﾗｸ\r\nｴﾗｰｶﾞﾊｯｾｲｼﾏｼﾀﾔﾘﾅｵｼﾃｸﾀﾞｻｲ\r\n");
+    const auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int k = 0; k < n; ++k)
+            out += text;
+        return out;
+    };
+    struct File {
+        const char* name;
+        std::string bytes;
+        TTextEncoding encoding;
+    };
+    const File files[] = {
+        {"UTF-8", comment, TTextEncoding::Utf8},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + comment, TTextEncoding::Utf8},
+        {"UTF-8, long", ascii + times(comment, 5000), TTextEncoding::Utf8},
+        {"Shift-JIS", ToShiftJis(comment), TTextEncoding::ShiftJis},
+        {"Shift-JIS, long", times(ToShiftJis(comment), 5000), TTextEncoding::ShiftJis},
+        {"Shift-JIS after 64 KiB of ASCII", ascii + ToShiftJis(comment), TTextEncoding::ShiftJis},
+        {"EUC-JP", eucJp, TTextEncoding::EucJp},
+        {"EUC-JP, long", ascii + times(eucJp, 5000), TTextEncoding::EucJp},
+        {"half-width katakana, valid EUC-JP too", HalfWidthShiftJis(U"ｶﾀｶﾅ\r\n"), TTextEncoding::ShiftJis},
+        {"half-width katakana, long", times(kana, 40), TTextEncoding::ShiftJis},
+        {"UTF-16 with its mark", Utf16LE(u"Sub 合計()\r\n"), TTextEncoding::Utf16LE},
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(vintrel::DecideFileEncoding(f.bytes).encoding, f.encoding);
+        const std::string shown = vintrel::DecodeTextFile(f.bytes);
+        const std::string page = vintrel::HtmlPageHead("UTF-8", "stdin") +
+                                 vintrel::HtmlBlock(vintrel::ConvertSourceToHtml(shown, {})) +
+                                 std::string(vintrel::kHtmlPageTail);
+        EXPECT_TRUE(Run({"--document"}, f.bytes).out == page);
     }
 }
 
@@ -428,8 +508,8 @@ TEST_F(ConvertFilter, StreamsFromFileAndPipe)
 }
 
 // The block is the one the window program offers rich clients, for every
-// option, from a file and from a pipe; the page names the input's charset
-// however late its first byte that is no UTF-8 comes, and its file's name.
+// option, from a file and from a pipe; the page is UTF-8, decoded from the
+// input's encoding, and named after its file.
 TEST_F(ConvertFilter, HtmlBlockAndDocument)
 {
     std::string text;
@@ -457,28 +537,27 @@ TEST_F(ConvertFilter, HtmlBlockAndDocument)
     }
 
     const std::string shiftJis = "' \x8D\x87\x8Cv\r\n";  // "' 合計" in Shift-JIS
-    const auto page = [](std::string_view charset, std::string_view title, const std::string& source) {
-        return vintrel::HtmlPageHead(charset, title) +
+    const auto page = [](std::string_view title, const std::string& source) {
+        return vintrel::HtmlPageHead("UTF-8", title) +
                vintrel::HtmlBlock(vintrel::ConvertSourceToHtml(source, {})) + std::string(vintrel::kHtmlPageTail);
     };
     struct Case {
         const char* what;
         std::string input;
-        std::string_view charset;
+        std::string text;  // as UTF-8
     };
     for (const Case& c :
-         {Case{"UTF-8", text, "UTF-8"}, Case{"Shift-JIS", shiftJis, "Shift_JIS"},
-          Case{"Shift-JIS after 200 KB of UTF-8", text.substr(0, 200000) + shiftJis + text, "Shift_JIS"},
-          Case{"a cut UTF-8 sequence at the end", text + "\xE5\x90", "Shift_JIS"}, Case{"empty", "", "UTF-8"}}) {
+         {Case{"UTF-8", text, text}, Case{"Shift-JIS", shiftJis, "' 合計\r\n"},
+          Case{"a cut UTF-8 sequence at the end", text + "\xE5\x90", text + "\xE5\x90"}, Case{"empty", "", ""}}) {
         for (const bool fromPipe : {false, true}) {
             const Result r = Run({"--document"}, c.input, {.inputFromPipe = fromPipe});
             EXPECT_EQ(r.status, 0) << c.what;
-            EXPECT_TRUE(r.out == page(c.charset, "stdin", c.input)) << c.what << (fromPipe ? " from a pipe" : "");
+            EXPECT_TRUE(r.out == page("stdin", c.text)) << c.what << (fromPipe ? " from a pipe" : "");
         }
         const fs::path named = dir_ / "名前 & <1>.bas";
         Spit(named, c.input);
         const Result r = Run({"--html-block", "--document", named.string()});
-        EXPECT_TRUE(r.out == page(c.charset, "名前 & <1>.bas", c.input)) << c.what << " from a named file";
+        EXPECT_TRUE(r.out == page("名前 & <1>.bas", c.text)) << c.what << " from a named file";
     }
 
     // Nothing of the page goes out when the conversion fails.
@@ -545,18 +624,23 @@ TEST_F(ConvertFilter, OutputThatCannotBeWritten)
     }
 }
 
-TEST_F(ConvertFilter, OutOfMemoryIsAFailureNotACrash)
+// No mode holds its input: a page of a text that stays ASCII to its end, from
+// a pipe, in less address space than the text's size.
+TEST_F(ConvertFilter, NoModeHoldsItsInput)
 {
 #if defined(VINTREL_NO_MEMORY_LIMIT)
     GTEST_SKIP() << "address space limits do not work under the address sanitizer";
 #endif
-    // A page from standard input is held until its charset is known, and text
-    // that stays UTF-8 is known only at its end.
-    const Result r = Run({"--document"}, std::string(std::size_t{256} << 20, 'a'),
-                         {.inputFromPipe = true, .memoryKiB = 128 << 10});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "メモリが不足しています\n");
+    const std::string line = "Sub A() ' x\r\n";
+    std::string input;
+    while (input.size() < (std::size_t{20} << 20))
+        input += line;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--document"}, {"--vba", "--strip-header", "--html-block"}}) {
+        const Result r = Run(args, input, {.inputFromPipe = true, .memoryKiB = 16 << 10});
+        EXPECT_EQ(r.status, 0) << args[0] << ": " << r.err;
+        EXPECT_GT(r.out.size(), input.size());
+    }
 }
 
 TEST_F(ConvertFilter, BadUsage)

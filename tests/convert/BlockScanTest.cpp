@@ -13,12 +13,12 @@
 
 #include "convert/BlockScan.h"
 
-namespace vintrel::kernel {
+namespace vintrel::converter {
 
 void PrintTo(const BlockClasses& c, std::ostream* os)
 {
-    *os << std::hex << "{length " << c.length << " special " << c.special << " blank " << c.blank << " cr " << c.cr
-        << " tab " << c.tab << " apostrophe " << c.apostrophe << " lineStart " << c.lineStart << "}";
+    *os << std::hex << "{special " << c.special << " blank " << c.blank << " cr " << c.cr << " tab " << c.tab
+        << " apostrophe " << c.apostrophe << " lineStart " << c.lineStart << "}";
 }
 
 namespace {
@@ -76,10 +76,7 @@ TEST(BlockClassifier, PortableOneByTheBytesOfALine)
     EXPECT_EQ(classes.blank, bit(3) | bit(5) | bit(7) | bit(9) | bit(14) | bit(16) | bit(20) | bit(22));
     EXPECT_EQ(classes.special, classes.tab | classes.cr | bit(25) | classes.apostrophe | classes.blank | bit(6) |
                                    bit(17) | bit(19) | bit(21));
-    // 64 bytes, less the tab's and the LF's; the CR's line end; 5 more for
-    // each blank and quote, 3 for "<", 4 for "&".
-    EXPECT_EQ(classes.length, 64 - 2 + 5 + 5 * 10 + 3 + 4);
 }
 
 }  // namespace
-}  // namespace vintrel::kernel
+}  // namespace vintrel::converter

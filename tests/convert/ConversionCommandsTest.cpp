@@ -73,11 +73,6 @@ public:
         log.push_back("copy-text");
         clipboard = std::string(utf8);
     }
-    void SetOutputText(std::string utf8) override
-    {
-        log.push_back("set");
-        output = std::move(utf8);
-    }
     std::string ReadTextFile(const std::string& path) override
     {
         log.push_back("read-file");
@@ -237,12 +232,45 @@ TEST(FileCommand, LoadsCopiesThenRunsTheClipboardCommand)
     host.dialogChoice = "/tmp/a.bas";
     host.colBold = true;
     ConvertFile(host);
-    // The wait cursor only once the dialog has closed.
-    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "options", "set", "copy", "wait", "has-text",
-                             "read-clipboard", "clear", "options", "append", "copy", "end-wait", "end-wait"}));
+    // The wait cursor only once the dialog has closed; the file's text is
+    // converted as the clipboard command would convert it, without a round
+    // trip through the clipboard.
+    EXPECT_EQ(host.log, (Log{"dialog", "wait", "clear", "read-file", "options", "append", "copy", "end-wait"}));
     // Lone LF and lone CR became CR LF, so every line has its <br> and can start
     // in column 1.
     EXPECT_EQ(host.output, "<b>Sub&nbsp;A()</b><br>\r\n&nbsp;&nbsp;x<br>\r\n<b>End&nbsp;Sub</b>\r\n");
+}
+
+// Some Wayland compositors keep only the first of two clipboard writes made
+// for one key press, so every command that writes the clipboard writes it
+// once: with its result, or after a failed conversion with the source text.
+TEST(Commands, WriteTheClipboardOncePerCommand)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(FakeHost&);
+        void (*run)(FakeHost&);
+        std::string clipboard;
+    };
+    const Case cases[] = {
+        {"clipboard command", [](FakeHost&) {}, [](FakeHost& h) { ConvertClipboard(h); },
+         "Sub&nbsp;A()<br>\r\n\r\n"},
+        {"file command", [](FakeHost&) {}, [](FakeHost& h) { ConvertFile(h); }, "x<br>\r\n&nbsp;&nbsp;y\r\n"},
+        {"file command, tab width no number", [](FakeHost& h) { h.tabSpace = "abc"; },
+         [](FakeHost& h) { EXPECT_THROW(ConvertFile(h), EConvertError); }, "x\r\n\ty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeHost host;
+        host.files["/tmp/f.txt"] = "x\n\ty";
+        host.dialogChoice = "/tmp/f.txt";
+        c.arrange(host);
+        c.run(host);
+        const auto writes = std::count(host.log.begin(), host.log.end(), "copy") +
+                            std::count(host.log.begin(), host.log.end(), "copy-text");
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(host.clipboard, c.clipboard);
+    }
 }
 
 TEST(FileCommand, ExportHeaderGoesOnlyWhenAskedAndBeforeTheArea)
@@ -363,39 +391,6 @@ TEST(LineBreaks, LoneCrAndLoneLfBecomeCrLfAndTheTextEndsAtNul)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormaliseLineBreaks(c.in), c.out) << testing::PrintToString(c.in);
-}
-
-// The filter feeds its input a read at a time: a CR at the end of one piece
-// and an LF at the start of the next are one break, wherever the cut falls,
-// in text that needs changes and in text already CR LF alike.
-TEST(LineBreaks, PiecesCutAnywhereGiveTheWholeTextsBreaks)
-{
-    const std::string mixed = "a\r\n\r\rb\n\nc\r\n\n\r\r\nd\re";
-    ASSERT_EQ(NormaliseLineBreaks(mixed), "a\r\n\r\n\r\nb\r\n\r\nc\r\n\r\n\r\n\r\nd\r\ne");
-    for (const std::string& text : {mixed, "a\r\nb\r\n\r\n"s, "\r\n\r\n"s, "\n\r"s, "x\r"s}) {
-        SCOPED_TRACE(testing::PrintToString(text));
-        const std::string whole = NormaliseLineBreaks(text);
-        const auto fed = [&](const std::vector<std::size_t>& cuts) {
-            TLineBreakNormaliser normaliser;
-            std::string out;
-            std::string scratch;
-            std::size_t from = 0;
-            for (const std::size_t cut : cuts) {
-                out += normaliser.Normalise(std::string_view(text).substr(from, cut - from), scratch);
-                from = cut;
-            }
-            out += normaliser.Normalise(std::string_view(text).substr(from), scratch);
-            out += normaliser.Finish();
-            return out;
-        };
-        std::vector<std::size_t> bytewise;
-        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-            EXPECT_EQ(fed({cut}), whole) << "cut at " << cut;
-            if (cut > 0 && cut < text.size())
-                bytewise.push_back(cut);
-        }
-        EXPECT_EQ(fed(bytewise), whole);
-    }
 }
 
 }  // namespace

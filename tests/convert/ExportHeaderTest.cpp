@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "JapaneseText.h"
+#include "Streamed.h"
 #include "TestCases.h"
 #include "convert/ExportHeader.h"
+#include "convert/Utf8.h"
 
 namespace vintrel {
 namespace {
@@ -100,29 +102,40 @@ std::string Joined(const std::vector<std::string>& lines, std::string_view lineB
     return text;
 }
 
-// The text fed in two pieces cut at cut, or one byte at a time when cut is npos.
+// The removal at the pipeline's entrance: the text fed in two pieces cut at
+// cut, or one byte at a time when cut is npos, gives the fragment of what the
+// removal leaves of the whole (the pipeline drops a UTF-8 mark first).
 std::string Streamed(std::string_view text, std::size_t cut, TSourceEncoding encoding = TSourceEncoding::Utf8)
 {
-    TExportHeaderStripper stripper(encoding);
-    std::string out;
-    if (cut == std::string_view::npos) {
-        for (const char c : text)
-            stripper.Feed({&c, 1}, out);
-    } else {
-        stripper.Feed(text.substr(0, cut), out);
-        stripper.Feed(text.substr(cut), out);
-    }
-    stripper.Finish(out);
-    return out;
+    TPipelineOptions options;
+    options.convert.CommentColor = false;
+    options.encoding = encoding;
+    options.normaliseLineBreaks = false;
+    options.stripHeader = true;
+    std::vector<std::size_t> cuts;
+    if (cut != std::string_view::npos)
+        cuts.push_back(cut);
+    else
+        for (std::size_t k = 1; k < text.size(); ++k)
+            cuts.push_back(k);
+    return test::Fed(text, options, cuts);
+}
+
+std::string FragmentOfStripped(std::string_view text, TSourceEncoding encoding = TSourceEncoding::Utf8)
+{
+    if (encoding == TSourceEncoding::Utf8 && text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    return ConvertSourceToHtml(StripExportHeader(text, encoding), {.CommentColor = false, .Encoding = encoding});
 }
 
 void ExpectAtEverySplit(std::string_view text, const std::string& expected,
                         TSourceEncoding encoding = TSourceEncoding::Utf8)
 {
     EXPECT_EQ(StripExportHeader(text, encoding), expected);
+    const std::string fragment = FragmentOfStripped(text, encoding);
     for (std::size_t cut = 0; cut <= text.size(); ++cut)
-        ASSERT_EQ(Streamed(text, cut, encoding), expected) << "cut at " << cut;
-    EXPECT_EQ(Streamed(text, std::string_view::npos, encoding), expected) << "byte by byte";
+        ASSERT_EQ(Streamed(text, cut, encoding), fragment) << "cut at " << cut;
+    EXPECT_EQ(Streamed(text, std::string_view::npos, encoding), fragment) << "byte by byte";
 }
 
 class ExportHeaderTest : public ::testing::TestWithParam<Case> {};
@@ -200,7 +213,7 @@ TEST(ExportHeaderEdges, LongLinesAfterTheHeader)
     EXPECT_EQ(StripExportHeader(text), expected);
     for (const std::size_t cut :
          {std::size_t{30}, std::size_t{5000}, std::size_t{20050}, std::size_t{30000}, text.size() - 20})
-        EXPECT_EQ(Streamed(text, cut), expected) << "cut at " << cut;
+        EXPECT_EQ(Streamed(text, cut), FragmentOfStripped(text)) << "cut at " << cut;
 }
 
 TEST(ExportHeaderEdges, LastLineWithoutBreakAndEmptyText)

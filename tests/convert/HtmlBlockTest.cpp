@@ -35,36 +35,57 @@ std::string Repeated(std::string_view unit, std::size_t count)
 // As large as the output area takes.
 constexpr std::size_t kLargeFragment = std::size_t{64} << 20;
 constexpr std::string_view kLargeUnit =
-    "&nbsp;&nbsp;Dim&nbsp;a&nbsp;&nbsp;<font color=\"#006600\">'&nbsp;x</font><br>\r\n";
+    "<br>\r\n&nbsp;&nbsp;Dim&nbsp;a&nbsp;&nbsp;<font color=\"#006600\">'&nbsp;x</font>";
+
+#define GREEN "<font color=\"#006600\"><span style=\"color: #006600\">"
+#define BLUE "<font color=\"#000099\"><span style=\"color: #000099\">"
+#define END_COLOUR "</span></font>"
 
 const std::vector<Case> kCases = {
     {"empty", "", ""},
-    {"plain", "Sub&nbsp;Test()<br>\r\nEnd&nbsp;Sub<br>\r\n", "Sub Test()<br>\r\nEnd Sub<br>\r\n"},
+    {"plain", "Sub&nbsp;Test()<br>\r\nEnd&nbsp;Sub<br>\r\n", "Sub Test()<br>End Sub"},
     {"comment span after code", "x&nbsp;=&nbsp;1&nbsp;<font color=\"#006600\">'&nbsp;note</font><br>\r\n",
-     "x = 1 <font color=\"#006600\">' note</font><br>\r\n"},
-    {"column-1 spans", "<b><font color=\"#000099\">Sub&nbsp;A()</b></font><br>\r\n",
-     "<b><font color=\"#000099\">Sub A()</b></font><br>\r\n"},
+     "x = 1 " GREEN "' note" END_COLOUR},
     {"syntax mode keywords", "<b><font color=\"#000099\">End</font>&nbsp;<font color=\"#000099\">Sub</font></b>",
-     "<b><font color=\"#000099\">End</font> <font color=\"#000099\">Sub</font></b>"},
-    {"indentation stays", "&nbsp;&nbsp;If&nbsp;a<br>\r\n&nbsp;b<br>\r\n",
-     "&nbsp;&nbsp;If a<br>\r\n&nbsp;b<br>\r\n"},
+     "<b>" BLUE "End" END_COLOUR " " BLUE "Sub" END_COLOUR "</b>"},
+    // The plain mode closes "<b>" before the fonts inside it.
+    {"crossed end tags nest", "<b><font color=\"#000099\">Sub&nbsp;A()</b></font><br>\r\nx",
+     "<b>" BLUE "Sub A()" END_COLOUR "</b><br>x"},
+    {"crossed end tags of three",
+     "<b><font color=\"#000099\"><font color=\"#006600\">'c</b></font></font><br>\r\n",
+     "<b>" BLUE GREEN "'c" END_COLOUR END_COLOUR "</b>"},
+    {"what a crossing end tag closed opens again before text", "<b><font color=\"#000099\">a</b>b</font>c",
+     "<b>" BLUE "a" END_COLOUR "</b>" BLUE "b" END_COLOUR "c"},
+    {"an end tag that ends nothing goes", "a</font>b</b>c</B>", "abc"},
+    {"other font elements get no span", "<font face=\"x\">a</font><FONT color=\"#123456\">b</FONT>",
+     "<font face=\"x\">a</font><FONT color=\"#123456\">b</font>"},
+    {"what is left open is closed", "<b>a&nbsp;<font color=\"#006600\">'&nbsp;b",
+     "<b>a " GREEN "' b" END_COLOUR "</b>"},
+    {"indentation stays", "&nbsp;&nbsp;If&nbsp;a<br>\r\n&nbsp;b<br>\r\n", "&nbsp;&nbsp;If a<br>&nbsp;b"},
     {"a line of only blanks", "a<br>\r\n&nbsp;<br>\r\n&nbsp;&nbsp;&nbsp;<br>\r\nb",
-     "a<br>\r\n&nbsp;<br>\r\n&nbsp;&nbsp;&nbsp;<br>\r\nb"},
-    {"blank before a line break", "a&nbsp;<br>\r\nb&nbsp;</font><br>\r\nc&nbsp;<BR>",
-     "a&nbsp;<br>\r\nb&nbsp;</font><br>\r\nc&nbsp;<BR>"},
+     "a<br>&nbsp;<br>&nbsp;&nbsp;&nbsp;<br>b"},
+    {"empty lines", "a<br>\r\n<br>\r\n<br>\r\nb<br>\r\n<br>\r\n", "a<br><br><br>b<br>"},
+    {"raw line breaks after a line break go", "a<br>\r\n\r\n\nb<br>\rc<br>\n", "a<br>b<br>c"},
+    {"a line break before a tag is not the last", "a<br>\r\n</b>", "a<br>"},
+    {"blank before a line break", "a&nbsp;<br>\r\nb&nbsp;<br>\r\nc&nbsp;<BR>", "a&nbsp;<br>b&nbsp;<br>c&nbsp;"},
     {"runs of two and more", "a&nbsp;&nbsp;b&nbsp;&nbsp;&nbsp;c&nbsp;d", "a&nbsp;&nbsp;b&nbsp;&nbsp;&nbsp;c d"},
-    {"run split by a tag", "a&nbsp;<font color=\"#006600\">&nbsp;b", "a&nbsp;<font color=\"#006600\">&nbsp;b"},
+    {"run split by a tag", "a&nbsp;<font color=\"#006600\">&nbsp;b", "a&nbsp;" GREEN "&nbsp;b" END_COLOUR},
     {"blank at the text's end", "a&nbsp;", "a&nbsp;"},
     {"entities are characters", "&lt;&nbsp;&amp;&nbsp;&quot;&nbsp;&gt;", "&lt; &amp; &quot; &gt;"},
     {"a lone ampersand is a character", "&&nbsp;&nb&nbsp;x", "& &nb x"},
     {"Japanese", "合計&nbsp;=&nbsp;&quot;小&quot;&nbsp;<font color=\"#006600\">'&nbsp;比較</font><br>\r\n",
-     "合計 = &quot;小&quot; <font color=\"#006600\">' 比較</font><br>\r\n"},
+     "合計 = &quot;小&quot; " GREEN "' 比較" END_COLOUR},
     {"raw white space keeps its neighbours", "a&nbsp;\r\nb\t&nbsp;c", "a&nbsp;\r\nb\t&nbsp;c"},
-    {"other tags do not end the line", "a&nbsp;<brx>b<b>&nbsp;c", "a <brx>b<b> c"},
-    {"near the size limit", std::string(kLargeUnit),
-     "&nbsp;&nbsp;Dim a&nbsp;&nbsp;<font color=\"#006600\">' x</font><br>\r\n",
+    {"other tags do not end the line", "a&nbsp;<brx>b<b>&nbsp;c", "a <brx>b<b> c</b>"},
+    {"a tag that never ends hides the rest", "a&nbsp;b&nbsp;<font color=\"#006600\"&nbsp;c&nbsp;d",
+     "a b&nbsp;<font color=\"#006600\"&nbsp;c&nbsp;d"},
+    {"near the size limit", std::string(kLargeUnit), "<br>&nbsp;&nbsp;Dim a&nbsp;&nbsp;" GREEN "' x" END_COLOUR,
      kLargeFragment / kLargeUnit.size()},
 };
+
+#undef GREEN
+#undef BLUE
+#undef END_COLOUR
 
 struct Collect final : TFragmentSink {
     std::string bytes;
@@ -109,10 +130,13 @@ INSTANTIATE_TEST_SUITE_P(Fragments, HtmlBlockTest, testing::ValuesIn(kCases), te
 TEST(HtmlBlockOpening, NamesFacesSizeLanguageAndColours)
 {
     const std::string opening = HtmlBlockOpening();
-    for (const std::string_view part : {"<div lang=\"ja\" ", "'Noto Sans Mono CJK JP', IPAGothic, monospace;",
-                                        "font-size: 10pt;", "color: #000000;", "background-color: #FFFFFF;"})
+    for (const std::string_view part :
+         {"<div lang=\"ja\" ", "'Noto Sans Mono CJK JP', IPAGothic, monospace;", "font-size: 10pt;",
+          "color: #000000;", "background-color: #FFFFFF;\"><span style=\"font-family: ",
+          "<font face=\"&#xFF2D;&#xFF33; &#x30B4;&#x30B7;&#x30C3;&#x30AF;, MS Gothic, Osaka-Mono, "
+          "Noto Sans Mono CJK JP, IPAGothic, monospace\">"})
         EXPECT_NE(opening.find(part), std::string::npos) << part;
-    EXPECT_EQ(kHtmlBlockClosing, "</div>");
+    EXPECT_EQ(kHtmlBlockClosing, "</font></span></div>");
 }
 
 // A word processor takes only the first face of the list: the face to lead
@@ -142,14 +166,18 @@ TEST(HtmlBlockOpening, LeadsWithTheGivenFace)
              {"ipagothic", asIs},
          }) {
         const std::string opening = HtmlBlockOpening(lead.face);
+        std::string unquoted = lead.faces;
+        std::erase(unquoted, '\'');
         EXPECT_EQ(opening, "<div lang=\"ja\" style=\"font-family: " + lead.faces +
-                               "; font-size: 10pt; color: #000000; background-color: #FFFFFF;\">")
+                               "; font-size: 10pt; color: #000000; background-color: #FFFFFF;\">"
+                               "<span style=\"font-family: " +
+                               lead.faces + "; font-size: 10pt;\"><font face=\"" + unquoted + "\">")
             << lead.face;
         for (const char c : opening)
             ASSERT_LT(static_cast<unsigned char>(c), 0x80) << lead.face;
 
         const std::string_view fragment = "a&nbsp;b<br>\r\n";
-        const std::string block = opening + "a b<br>\r\n</div>";
+        const std::string block = opening + "a b</font></span></div>";
         EXPECT_EQ(HtmlBlock(fragment, lead.face), block);
         Collect sink;
         THtmlBlockStream stream(sink, lead.face);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace vintrel {
@@ -29,6 +30,39 @@ TEST(Utf8, CutTailIsTheStartOfASequenceTheEndCuts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8CutTail(c.bytes), c.tail) << c.bytes;
+}
+
+// The one reading of a sequence that the block's references and the checks
+// above share: each length, and each rule that makes bytes no character.
+TEST(Utf8, DecodesACharacterOrSaysWhyNot)
+{
+    using TKind = TUtf8Sequence::TKind;
+    struct Case {
+        std::string bytes;
+        TKind kind;
+        std::uint32_t code;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"A", TKind::Character, 0x41, 1},
+        {"\xC3\xA9", TKind::Character, 0xE9, 2},
+        {"\xE5\x90\x8Dx", TKind::Character, 0x540D, 3},
+        {"\xF0\x9F\x98\x80", TKind::Character, 0x1F600, 4},
+        {"\xF4\x8F\xBF\xBF", TKind::Character, 0x10FFFF, 4},
+        {"\xE5\x90", TKind::CutShort, 0xFFFD, 2},
+        {"\xC0\xAF", TKind::NotUtf8, 0xFFFD, 1},          // overlong, two bytes
+        {"\xE0\x9F\xBF", TKind::NotUtf8, 0xFFFD, 1},      // overlong, three bytes
+        {"\xED\xA0\x80", TKind::NotUtf8, 0xFFFD, 1},      // a surrogate
+        {"\xF4\x90\x80\x80", TKind::NotUtf8, 0xFFFD, 1},  // above U+10FFFF
+        {"\x96\xBC", TKind::NotUtf8, 0xFFFD, 1},          // Shift-JIS
+        {"\xE5\x41", TKind::NotUtf8, 0xFFFD, 1},          // a lead without its continuation
+    };
+    for (const Case& c : cases) {
+        const TUtf8Sequence sequence = DecodeUtf8(c.bytes, 0);
+        EXPECT_EQ(sequence.kind, c.kind) << c.bytes;
+        EXPECT_EQ(sequence.code, c.code) << c.bytes;
+        EXPECT_EQ(sequence.length, c.length) << c.bytes;
+    }
 }
 
 // The filter's first block: its end may cut a character, which is still UTF-8.

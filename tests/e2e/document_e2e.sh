@@ -1,7 +1,7 @@
 #!/bin/bash
-# The filter's page opened in a real browser: headless Chromium reads a page
-# made from Shift-JIS input and one made from UTF-8 input in the charset each
-# names, so the Japanese of the code and of the file's name arrive intact.
+# The filter's page opened in a real browser: headless Chromium reads the pages
+# made from UTF-8, Shift-JIS and EUC-JP input, each written in UTF-8, so the
+# Japanese of the code and of the file's name arrive intact.
 #
 # Usage: document_e2e.sh PATH-TO-VINTREL-CONVERT
 # Exit 0 on success, 1 on failure, 77 when Chromium or iconv is missing.
@@ -34,15 +34,18 @@ dump_dom() {
 
 printf '%s\r\n' "' 合計を求める" 's = "小 & 大"' >"$work/名前.bas"
 iconv -f UTF-8 -t SHIFT_JIS "$work/名前.bas" >"$work/sjis.bas" || fail "iconv cannot write Shift-JIS"
+iconv -f UTF-8 -t EUC-JP "$work/名前.bas" >"$work/eucjp.bas" || fail "iconv cannot write EUC-JP"
 
 "$filter" --document "$work/名前.bas" >"$work/utf8.html" || fail "the filter failed on UTF-8 input"
 "$filter" --document <"$work/sjis.bas" >"$work/sjis.html" || fail "the filter failed on Shift-JIS input"
+"$filter" --document <"$work/eucjp.bas" >"$work/eucjp.html" || fail "the filter failed on EUC-JP input"
 
 # What the code's first line and its second line become in the DOM.
-comment='<font color="#006600">'"'"' 合計を求める</font>'
+comment='<font color="#006600"><span style="color: #006600">'"'"' 合計を求める</span></font>'
 code='s = "小 &amp; 大"'
-for page in utf8:UTF-8:名前.bas sjis:Shift_JIS:stdin; do
-    IFS=: read -r name charset title <<<"$page"
+charset=UTF-8
+for page in utf8:名前.bas sjis:stdin eucjp:stdin; do
+    IFS=: read -r name title <<<"$page"
     dom=$(dump_dom "$work/$name.html")
     grep -qF "<meta charset=\"$charset\">" <<<"$dom" || fail "$name: no charset $charset in: $(head -c 300 <<<"$dom")"
     grep -qF "<title>$title</title>" <<<"$dom" || fail "$name: the title is not $title: $(grep -o '<title>.*</title>' <<<"$dom")"
@@ -50,5 +53,5 @@ for page in utf8:UTF-8:名前.bas sjis:Shift_JIS:stdin; do
     grep -qF "$code" <<<"$dom" || fail "$name: the code did not arrive: $dom"
 done
 
-echo "PASS: Chromium read the filter's pages from UTF-8 and Shift-JIS input in the charsets they name"
+echo "PASS: Chromium read the filter's pages from UTF-8, Shift-JIS and EUC-JP input, all in UTF-8"
 exit 0

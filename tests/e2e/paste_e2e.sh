@@ -82,46 +82,7 @@ cmp -s "$work/html" "$work/block" ||
 
 # --- paste into each browser ---------------------------------------------------
 
-browser_pid=
 page_window=
-
-start_browser() {
-    case $1 in
-    chromium)
-        # As root Chromium runs only without its sandbox; the rest keeps it
-        # from reaching out or asking anything on a first start.
-        chromium --no-sandbox --no-first-run --no-default-browser-check \
-            --disable-background-networking --disable-component-update --disable-sync \
-            --disable-default-apps --disable-extensions --password-store=basic \
-            --disable-gpu --disable-dev-shm-usage \
-            --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1000,700 \
-            --app="file://$work/page/paste_page.html" >"$work/browser.log" 2>&1 &
-        ;;
-    firefox-esr)
-        mkdir -p "$work/firefox"
-        cat >"$work/firefox/user.js" <<'EOF'
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("browser.sessionstore.resume_from_crash", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("datareporting.healthreport.uploadEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("app.update.disabledForTesting", true);
-user_pref("app.normandy.enabled", false);
-user_pref("extensions.update.enabled", false);
-user_pref("browser.safebrowsing.update.enabled", false);
-user_pref("network.captive-portal-service.enabled", false);
-user_pref("network.connectivity-service.enabled", false);
-user_pref("toolkit.startup.max_resumed_crashes", -1);
-EOF
-        firefox-esr --no-remote --new-instance --profile "$work/firefox" \
-            "file://$work/page/paste_page.html" >"$work/browser.log" 2>&1 &
-        ;;
-    esac
-    browser_pid=$!
-    own "$browser_pid"
-}
 
 find_page() {
     kill -0 "$browser_pid" 2>/dev/null || fail "$name ended: $(tail -n 20 "$work/browser.log")"
@@ -148,7 +109,7 @@ within() {
 }
 
 for name in "${browsers[@]}"; do
-    start_browser "$name"
+    start_browser "$name" "file://$work/page/paste_page.html"
     poll 600 find_page || fail "$name did not open the page: $(tail -n 20 "$work/browser.log")"
     poll 100 page_has_focus || fail "$name did not take the focus"
     xdotool mousemove --window "$page_window" 300 250 click 1
@@ -175,9 +136,7 @@ for name in "${browsers[@]}"; do
     [ "$green" -eq "$comment_chars" ] || fail "$name: $green characters in green, not the comments' $comment_chars"
     [ "$ground" = 255,255,255 ] || fail "$name: the green comments stand on $ground, not on the block's white"
 
-    kill "$browser_pid" 2>/dev/null
-    wait "$browser_pid" 2>/dev/null
-    disown_pid "$browser_pid"
+    stop_browser
 done
 
 close_program

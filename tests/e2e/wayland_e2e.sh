@@ -2,8 +2,9 @@
 # shellcheck source-path=SCRIPTDIR
 # End to end on native Wayland, under a headless sway: the clipboard command
 # on text another program copied (both flavours of the result), the help
-# window staying above the main window when the main window is clicked, and
-# an owner of the clipboard that hangs.
+# window staying above the main window when the main window is clicked (and,
+# where the desktop keeps it up itself, where the user put it), and an owner
+# of the clipboard that hangs.
 #
 # sway refuses to run as root: as root, it runs as the unprivileged user
 # nobody, while the program, wtype and wl-clipboard connect to its socket.
@@ -23,6 +24,8 @@ converter=${2:?usage: wayland_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 # program_ended); no X server here.
 # shellcheck source=x11_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+# shellcheck source=wayland_clipboard.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wayland_clipboard.sh"
 
 skip() {
     echo "SKIP: $*"
@@ -116,50 +119,6 @@ help_is_on_top() {
     [ "$(stacking | tail -n 1)" = HELP ] && focused_is HELP
 }
 
-# FILE's bytes offered as the clipboard's text until the test ends (or the
-# owner is ended by hand): wl-copy stays in the foreground, so that its PID is
-# the owner itself.
-owner_pid=
-offer_clipboard() {
-    wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" &
-    owner_pid=$!
-    own "$owner_pid"
-    poll 100 clipboard_held_by_wl_copy || fail "wl-copy did not take the clipboard"
-}
-
-end_owner() {
-    kill -CONT "$owner_pid" 2>/dev/null
-    kill "$owner_pid" 2>/dev/null
-    wait "$owner_pid" 2>/dev/null
-    disown_pid "$owner_pid"
-}
-
-# Whether the flavours on the clipboard, asked of the compositor only, are
-# wl-copy's: it names X11's UTF8_STRING beside the type given, where the
-# program offers none of X11's names.
-clipboard_held_by_wl_copy() {
-    timeout 5 wl-paste --list-types 2>/dev/null | grep -qx UTF8_STRING
-}
-
-read_clipboard() {
-    timeout 5 wl-paste --no-newline --type "${2:-text/plain}" >"$1" 2>/dev/null
-}
-
-clipboard_is() {
-    read_clipboard "$work/clipboard" && cmp -s "$work/clipboard" "$1"
-}
-
-expect_clipboard() {
-    local what=$1 expected=$2
-    if ! poll 100 clipboard_is "$expected"; then
-        echo "--- expected"
-        od -c "$expected"
-        echo "--- clipboard"
-        od -c "$work/clipboard"
-        fail "$what"
-    fi
-}
-
 # --- the program --------------------------------------------------------------
 
 # Qt's Wayland platform keeps its connection, the clipboard's data and its
@@ -242,12 +201,50 @@ end_owner
 
 # --- Alt+X ends the program normally ------------------------------------------
 
-press -M alt x -m alt
-poll 100 program_ended || fail "Alt+X did not end the program"
-wait "$app_pid"
-status=$?
-disown_pid "$app_pid"
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+end_program() {
+    press -M alt x -m alt
+    poll 100 program_ended || fail "Alt+X did not end the program"
+    wait "$app_pid"
+    local status=$?
+    disown_pid "$app_pid"
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+end_program
 
-echo "PASS: under Wayland the clipboard held the fragment in both flavours, the help window stayed on top, a hung owner gave the message"
+# --- on a desktop that keeps dialogs up, help stays where the user put it -----
+
+# GNOME's and Plasma's compositors keep the help window above the clicked main
+# window themselves: there the program must not map it anew, which would put
+# it back where new windows go. Named so, sway shows what the program does.
+# The window's container and place, as sway tells them.
+help_window() {
+    swaymsg -t get_tree | jq -r '.. | objects | select(.type == "floating_con" and .name == "HELP")
+        | "\(.id) \(.rect.x),\(.rect.y)"'
+}
+XDG_CURRENT_DESKTOP=KDE ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" >"$work/app-kde.log" 2>&1 &
+app_pid=$!
+own "$app_pid"
+poll 300 focused_is "$main_title" || fail "the main window did not come up again: $(cat "$work/app-kde.log")"
+press h
+poll 100 help_is_on_top || fail "the help window did not open on top: $(stacking | tr '\n' '|')"
+opened=$(help_window)
+swaymsg '[title="^HELP$"] move position 700 445' >/dev/null || fail "cannot move the help window"
+moved_away() {
+    [ "$(help_window)" != "$opened" ]
+}
+poll 50 moved_away || fail "sway did not move the help window: $(help_window)"
+moved=$(help_window)
+swaymsg "[title=\"^$main_title\$\"] focus" >/dev/null || fail "cannot focus the main window"
+poll 50 focused_is "$main_title" || fail "the main window did not take the focus"
+# Longer than the program waits for the focus to stay on the main window.
+sleep 0.5
+[ "$(help_window)" = "$moved" ] || fail "the help window was mapped anew or moved: $moved, then $(help_window)"
+swaymsg '[title="^HELP$"] focus' >/dev/null || fail "cannot focus the help window"
+poll 50 focused_is HELP || fail "the help window did not take the focus back"
+press -k Tab -k Return
+poll 100 help_closed || fail "Tab and Enter did not close the help window"
+end_program
+
+echo "PASS: under Wayland the clipboard held the fragment in both flavours, the help window stayed on top (and in its place where the desktop keeps it up), a hung owner gave the message"
 exit 0

@@ -236,9 +236,10 @@ read_clipboard() {
 
 # The code block the window offers on this machine, from the filter's block on
 # standard input: the first of its faces that the font configuration has is
-# moved to the front of its list, where a word processor reads it, the others
-# keep their order. Asked of fc-list rather than of the program, so that a
-# comparison checks the window's choice of face as well as the bytes.
+# moved to the front of its lists (the styles' and the font element's), where
+# a word processor reads it, the others keep their order. Asked of fc-list
+# rather than of the program, so that a comparison checks the window's choice
+# of face as well as the bytes.
 window_block() {
     perl -e '
         use strict;
@@ -246,7 +247,7 @@ window_block() {
         local $/;
         my $block = <STDIN>;
         $block =~ /font-family: ((?:[^;&]|&#x[0-9A-Fa-f]+;)*);/ or die "the block names no faces\n";
-        my ($named, $start, $length) = ($1, $-[1], $+[1] - $-[1]);
+        my $named = $1;
         my @faces = split /, /, $named;
         for my $i (0 .. $#faces) {
             my $name = $faces[$i];
@@ -263,7 +264,11 @@ window_block() {
             unshift @faces, splice(@faces, $i, 1);
             last;
         }
-        substr($block, $start, $length) = join(", ", @faces);
+        my $ordered = join(", ", @faces);
+        (my $unquoted = $named) =~ tr/\x27//d;
+        (my $unquotedOrdered = $ordered) =~ tr/\x27//d;
+        $block =~ s/\Q$named\E/$ordered/g;
+        $block =~ s/face="\Q$unquoted\E"/face="$unquotedOrdered"/;
         print $block;
     '
 }
@@ -279,6 +284,66 @@ offer_sample_source() {
         $'\tTotal = a + b \' 結果' \
         'End Function' >"$work/source.txt"
     offer_clipboard "$work/source.txt" "the source code"
+}
+
+# --- a browser ----------------------------------------------------------------
+
+browser_pid=
+
+# Browser NAME (chromium or firefox-esr) on URL, with a profile of its own in
+# the test's folder, in browser_pid; its output goes to browser.log.
+start_browser() {
+    case $1 in
+    chromium)
+        # As root Chromium runs only without its sandbox; the rest keeps it
+        # from reaching out (everything but loopback goes to a proxy that is
+        # not there) or asking anything on a first start.
+        local sandbox=()
+        [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+        chromium "${sandbox[@]}" --no-first-run --no-default-browser-check \
+            --disable-background-networking --disable-component-update --disable-sync \
+            --disable-default-apps --disable-extensions --password-store=basic \
+            --disable-gpu --disable-dev-shm-usage --proxy-server=127.0.0.1:9 \
+            --user-data-dir="$work/chromium" --window-position=0,0 --window-size=1000,700 \
+            --app="$2" >"$work/browser.log" 2>&1 &
+        ;;
+    firefox-esr)
+        mkdir -p "$work/firefox"
+        cat >"$work/firefox/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.healthreport.uploadEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.disabledForTesting", true);
+user_pref("app.normandy.enabled", false);
+user_pref("extensions.update.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("toolkit.startup.max_resumed_crashes", -1);
+// Everything but loopback goes to a proxy that is not there.
+user_pref("network.proxy.type", 1);
+user_pref("network.proxy.http", "127.0.0.1");
+user_pref("network.proxy.http_port", 9);
+user_pref("network.proxy.ssl", "127.0.0.1");
+user_pref("network.proxy.ssl_port", 9);
+EOF
+        firefox-esr --no-remote --new-instance --profile "$work/firefox" "$2" >"$work/browser.log" 2>&1 &
+        ;;
+    esac
+    browser_pid=$!
+    own "$browser_pid"
+}
+
+# Ends the browser that start_browser started.
+stop_browser() {
+    kill "$browser_pid" 2>/dev/null
+    wait "$browser_pid" 2>/dev/null
+    disown_pid "$browser_pid"
+    browser_pid=
 }
 
 # --- the program --------------------------------------------------------------

@@ -524,20 +524,25 @@ TEST_F(HelpCommand, EveryOpeningStartsAtTheFirstLine)
             });
 }
 
-// A window manager may offer a minimise box whatever the window asks for; a
-// minimised modal window would leave the disabled main window alone on screen.
-TEST_F(HelpCommand, AMinimisedWindowComesBackWhereItWas)
+// A title bar may offer minimise and maximise boxes whatever the window asks
+// for (openbox's; Qt's own on GNOME): a minimised modal window would leave the
+// disabled main window alone on screen, a maximised one spread its fixed
+// layout over it.
+TEST_F(HelpCommand, AMinimisedOrMaximisedWindowComesBackWhereItWas)
 {
-    RunHelp([&] { window.cmdHelpClick(&window); },
-            [&](TfdlgHelp& help) {
-                const QRect before = help.frameGeometry();
-                help.setWindowState(help.windowState() | Qt::WindowMinimized);
-                QCoreApplication::processEvents();
-                EXPECT_FALSE(help.isMinimized());
-                EXPECT_TRUE(help.isVisible());
-                EXPECT_EQ(help.frameGeometry(), before);
-                EXPECT_EQ(QApplication::activeModalWidget(), &help);
-            });
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(state);
+        RunHelp([&] { window.cmdHelpClick(&window); },
+                [&](TfdlgHelp& help) {
+                    const QRect before = help.frameGeometry();
+                    help.setWindowState(help.windowState() | state);
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(help.windowState(), Qt::WindowNoState);
+                    EXPECT_TRUE(help.isVisible());
+                    EXPECT_EQ(help.frameGeometry(), before);
+                    EXPECT_EQ(QApplication::activeModalWidget(), &help);
+                });
+    }
 }
 
 // The frame a window manager tells, the guess while it tells none, and a frame

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 #include "GuiTestSupport.h"
@@ -58,6 +60,51 @@ protected:
         return boxes;
     }
 };
+
+// A Wayland compositor may keep only the first of two clipboard writes made
+// for one key press or click (GNOME's ignores one that comes with the same
+// input event, and Qt has let go of the first by then), so each of these
+// writes it once. The file command and a drop go through the commands' own
+// tests.
+TEST_F(ConversionWindowTest, OneActionWritesTheClipboardOnce)
+{
+    struct Action {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Action actions[] = {
+        {"the button", [&] { window->cmdConvertClip->click(); }},
+        {"the menu item", [&] { window->mnuExeConvertClip->trigger(); }},
+        {"Enter", [&] { QTest::keyClick(window->cmdConvertClip, Qt::Key_Return); }},
+        {"text only",
+         [&] {
+             window->mnuCopyFormatted->trigger();
+             window->cmdConvertClip->click();
+             window->mnuCopyFormatted->trigger();
+         }},
+        {"a copy by hand",
+         [&] {
+             window->mmoHTML->selectAll();
+             QTest::keyClick(window->mmoHTML, Qt::Key_C, Qt::ControlModifier);
+         }},
+    };
+    Activate();
+    for (const Action& action : actions) {
+        SCOPED_TRACE(action.name);
+        window->mmoHTML->SetText("kept\r\n");
+        SetClipboard(QStringLiteral("Sub A()\r\n"));
+        int writes = 0;
+        const QMetaObject::Connection counting = QObject::connect(QApplication::clipboard(), &QClipboard::changed,
+                                                                  [&](QClipboard::Mode mode) {
+                                                                      if (mode == QClipboard::Clipboard)
+                                                                          ++writes;
+                                                                  });
+        EXPECT_TRUE(test::CollectMessageBoxes(action.run).empty());
+        QObject::disconnect(counting);
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(Clipboard().toStdString(), Area());
+    }
+}
 
 TEST_F(ConversionWindowTest, ClipboardCodeBecomesTheFragmentInTheAreaAndOnTheClipboard)
 {
@@ -346,6 +393,40 @@ TEST_F(ConversionWindowTest, TheAllFilesFilterShowsNamesWithoutADot)
     EXPECT_TRUE(asked);
     EXPECT_TRUE(QDir::match(patterns, QStringLiteral("Makefile"))) << patterns.join(u' ').toStdString();
     EXPECT_EQ(Area(), "all:<br>\r\n\r\n");
+}
+
+// The patterns each entry shows, as the classic dialog reads them.
+TEST_F(ConversionWindowTest, EachOpenFilterShowsItsFiles)
+{
+    struct Case {
+        QString filter;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const Case cases[] = {
+        {QStringLiteral("テキストファイル (*.txt)"), {"a.txt"}, {"Module1.bas", "a.htm"}},
+        {QStringLiteral("VBA ファイル (*.bas;*.cls;*.frm)"),
+         {"Module1.bas", "Class1.cls", "UserForm1.frm"},
+         {"a.txt", "UserForm1.frx", "Module1.bas.txt"}},
+    };
+    const bool asked = test::AnswerModal(
+        [&] { window->cmdConvertFile->click(); },
+        [&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.filter.toStdString());
+                ASSERT_TRUE(dialog->nameFilters().contains(c.filter));
+                dialog->selectNameFilter(c.filter);
+                emit dialog->filterSelected(c.filter);
+                const QStringList patterns = dialog->findChild<QFileSystemModel*>()->nameFilters();
+                for (const QString& name : c.shown)
+                    EXPECT_TRUE(QDir::match(patterns, name)) << name.toStdString();
+                for (const QString& name : c.hidden)
+                    EXPECT_FALSE(QDir::match(patterns, name)) << name.toStdString();
+            }
+            dialog->reject();
+        });
+    EXPECT_TRUE(asked);
 }
 
 TEST(FailureText, AppendsAFullStopUnlessTheTextEndsInACharacterUpToIt)

@@ -14,11 +14,15 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "GuiTestSupport.h"
+#include "mainwindow/KeyboardFirst.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
+#include "mainwindow/SystemClipboard.h"
 #include "mainwindow/Unit1.h"
+#include "shared/Errors.h"
 
 namespace vintrel {
 namespace {
@@ -108,6 +112,51 @@ TEST_F(DropTest, AFileThatCannotBeOpenedShowsItsFullPath)
     EXPECT_EQ(boxes[0].title, QStringLiteral("Vintrel"));
     EXPECT_EQ(Area(), "");
     EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+}
+
+// Where the system drops the program's clipboard writes (a Wayland desktop
+// while another program has the keyboard), the dropped file still shows and
+// the user hears that the clipboard did not take the result.
+TEST_F(DropTest, AClipboardThatRefusesTheResultSaysSo)
+{
+    const QString path = WriteFile("Module1.bas", "Sub A()\r\n");
+    const TClipboardRefusal refusal;
+    std::vector<test::SeenBox> boxes;
+    EXPECT_TRUE(Drop(Files({path}), window->mmoHTML, &boxes));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("クリップボードを開くことができません."));
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+    EXPECT_NE(Area(), "kept\r\n");
+}
+
+// A drop leaves the keyboard with the program the drag came from. Where only
+// the program with the keyboard may write the clipboard, the window asks for
+// the keyboard and goes on once it has it; elsewhere it goes on at once.
+TEST_F(DropTest, WhereTheClipboardWantsTheKeyboardTheWindowTakesItFirst)
+{
+    for (const bool onlyWithKeyboard : {false, true}) {
+        SCOPED_TRACE(onlyWithKeyboard ? "only with the keyboard" : "from any program");
+        QWindowSystemInterface::handleWindowActivated(nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+        bool ran = false;
+        bool wrote = false;
+        RunWithKeyboard(window.get(), onlyWithKeyboard, [&] {
+            ran = true;
+            auto* data = new QMimeData;
+            data->setText(QStringLiteral("result"));
+            try {
+                PutOnClipboard(data);
+                wrote = true;
+            } catch (const EClipboardException&) {
+            }
+        });
+        EXPECT_EQ(ran, !onlyWithKeyboard) << "before the keyboard came";
+        ASSERT_TRUE(test::RunUntil([&] { return ran; }));
+        EXPECT_TRUE(wrote);
+        EXPECT_EQ(Clipboard(), QStringLiteral("result"));
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+    }
 }
 
 // A file URL names a file of this machine without a host or with localhost.

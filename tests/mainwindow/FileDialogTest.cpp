@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -134,6 +135,38 @@ TEST_P(FileDialogTest, ConfirmingWithTheCompletionListOpenLeavesNoPopup)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Nor does the list come back once the folder it lists has loaded.
     QTest::qWait(100);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// An input method speaks to whatever widget last had the focus, which after
+// a confirm with the list open may be the list itself: its completer passes
+// the text on to the name box, and must still have one.
+TEST_P(FileDialogTest, TheCompletionListStillPassesInputOnAfterTheDialogHid)
+{
+    QCompleter* completer = nullptr;
+    QLineEdit* edit = nullptr;
+    WithDialog([&](QFileDialog& dialog) {
+        edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        completer = edit->completer();
+        ASSERT_NE(completer, nullptr);
+        test::Type(dialog, Path("in"));
+        dialog.reject();
+    });
+    ASSERT_NE(completer, nullptr);
+    EXPECT_EQ(edit->completer(), completer);
+    EXPECT_EQ(completer->widget(), edit);
+
+    QInputMethodEvent composing(QStringLiteral("x"), {});
+    QCoreApplication::sendEvent(completer->popup(), &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("y"));
+    QCoreApplication::sendEvent(completer->popup(), &committed);
+
+    // Asked while the dialog is hidden, as a folder that finishes loading
+    // asks, the list stays closed.
+    completer->complete();
+    EXPECT_FALSE(completer->popup()->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 

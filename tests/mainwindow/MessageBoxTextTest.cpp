@@ -1,5 +1,7 @@
 // Message boxes show their text as typed: markup in what the user typed or in
-// a file's name is never rendered, so a link in it cannot be followed.
+// a file's name is never rendered, so a link in it cannot be followed. And a
+// failure's box is a dialog of the program's: a close box only, on the main
+// window.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,7 +13,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 
@@ -79,6 +83,60 @@ TEST(FailureBox, ShowsAnyMessageAsPlainText)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, QString::fromUtf8(message) + u'.');
         EXPECT_FALSE(boxes[0].richText);
+    }
+}
+
+// A failure's box asks for a title bar and a close box only, and a title bar
+// that offers more boxes anyway cannot minimise or maximise it.
+TEST(FailureBox, HasACloseBoxOnlyAndKeepsItsState)
+{
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        SCOPED_TRACE(state);
+        Qt::WindowFlags flags;
+        Qt::WindowStates after;
+        test::AnswerModal([&] { ShowFailure(QStringLiteral("x")); },
+                          [&](QWidget* modal) {
+                              flags = modal->windowFlags();
+                              modal->setWindowState(state);
+                              QCoreApplication::processEvents();
+                              after = modal->windowState();
+                              modal->close();
+                          });
+        EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+        for (const Qt::WindowType wanted :
+             {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint})
+            EXPECT_TRUE(flags.testFlag(wanted)) << wanted;
+        for (const Qt::WindowType unwanted : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
+            EXPECT_FALSE(flags.testFlag(unwanted)) << unwanted;
+        EXPECT_EQ(after, Qt::WindowNoState);
+    }
+}
+
+// The box opens on the main window (a box without an owner goes where new
+// windows go, the screen's corner on some desktops), also when no window of
+// the program is active: on Wayland, after a drop, the keyboard stays with
+// the program the drag came from.
+TEST_F(MessageBoxText, TheBoxBelongsToTheMainWindowActiveOrNot)
+{
+    window->mmoTabSpace->setPlainText(QStringLiteral("x"));
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "active" : "inactive");
+        if (active) {
+            Activate();
+        } else {
+            QWindowSystemInterface::handleWindowActivated(nullptr);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        }
+        QWidget* owner = nullptr;
+        QApplication::clipboard()->setText(QStringLiteral("\t"));
+        const bool opened = test::AnswerModal([&] { window->cmdConvertClip->click(); },
+                                              [&](QWidget* modal) {
+                                                  owner = modal->parentWidget();
+                                                  modal->close();
+                                              });
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(owner, window.get());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/ConversionPipeline.h"
 #include "convert/HtmlConverter.h"
 #include "shared/Errors.h"
 
@@ -40,22 +41,34 @@ public:
     std::string text;
 };
 
-// cuts: ascending positions in text where one piece ends and the next begins.
+// The text through the pipeline's entrance, fed in pieces: cuts are the
+// ascending positions in text where one piece ends and the next begins.
+inline std::string Fed(std::string_view text, const TPipelineOptions& options,
+                       const std::vector<std::size_t>& cuts)
+{
+    StringSink sink;
+    TConversionPipeline pipeline(options, sink);
+    std::size_t from = 0;
+    for (const std::size_t cut : cuts) {
+        pipeline.Feed(text.substr(from, cut - from));
+        from = cut;
+    }
+    pipeline.Feed(text.substr(from));
+    pipeline.Finish();
+    return sink.text;
+}
+
+// The converter fed through the pipeline, which adds nothing to it here (a
+// given encoding and its every byte, the line breaks as they come).
 inline Outcome Streamed(std::string_view text, const TConvertOptions& options,
                         const std::vector<std::size_t>& cuts)
 {
-    return Capture([&] {
-        StringSink sink;
-        THtmlStream stream(options, sink);
-        std::size_t from = 0;
-        for (const std::size_t cut : cuts) {
-            stream.Feed(text.substr(from, cut - from));
-            from = cut;
-        }
-        stream.Feed(text.substr(from));
-        stream.Finish();
-        return sink.text;
-    });
+    TPipelineOptions pipeline;
+    pipeline.convert = options;
+    pipeline.encoding = options.Encoding;
+    pipeline.dropByteOrderMark = false;
+    pipeline.normaliseLineBreaks = false;
+    return Capture([&] { return Fed(text, pipeline, cuts); });
 }
 
 // Every two-piece split, and one byte at a time.

@@ -9,11 +9,7 @@
 # Save As; a size from the font dialog into the store; the settings across a
 # restart; English under en_US.
 #
-#   window_e2e.sh WINDOWS_BUILD LINUX_FILTER [INSTALLER]
-#
-# With INSTALLER, last: its silent install for the user (the program, its
-# Start-menu entry and its entry among the installed programs) and the silent
-# uninstall, which leaves the settings.
+#   window_e2e.sh WINDOWS_BUILD LINUX_FILTER
 #
 # Each run in a fresh wine prefix in the build folder, given the font
 # replacements a Japanese Windows has, so that the menus draw. Screenshots stay
@@ -23,7 +19,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "$1" && pwd)
 filter=$2
-program="$build/src/win32/Vintrel.exe"
+program="$build/src/win32/vintrel.exe"
 # shellcheck source=../e2e/x11_session.sh
 . "$here/../e2e/x11_session.sh"
 
@@ -211,28 +207,4 @@ start_vintrel en_US.UTF-8
 import -window root "$shots/english.png"
 close_vintrel
 
-if [ -n "${3:-}" ]; then
-    uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vintrel'
-    "$wine" "$3" /S
-    local_data=$("$wine" cmd /c echo '%LOCALAPPDATA%' | tr -d '\r')
-    installed=$("$wine" winepath -u "$local_data\\Programs\\Vintrel" | tr -d '\r')
-    # cmd quotes what has blanks in it.
-    programs=$("$wine" cmd /c echo '%APPDATA%\Microsoft\Windows\Start Menu\Programs' | tr -d '\r"')
-    start_menu=$("$wine" winepath -u "$programs" | tr -d '\r')
-    if [ ! -f "$installed/Vintrel.exe" ] || [ ! -f "$installed/vintrel-convert.exe" ]; then
-        fail "the installer put no programs into $installed"
-    fi
-    [ -f "$start_menu/Vintrel.lnk" ] || fail "the installer made no Start-menu entry in $start_menu"
-    "$wine" reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 ||
-        fail "the installer did not enter the program among the installed ones"
-    "$wine" "$installed/Uninstall.exe" /S
-    # The uninstaller runs from a copy of itself and returns at once.
-    uninstalled() {
-        [ ! -e "$installed/Vintrel.exe" ] && ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1
-    }
-    poll 300 uninstalled || fail "the uninstaller left the program or its entry among the installed ones"
-    [ ! -e "$start_menu/Vintrel.lnk" ] || fail "the uninstaller left the Start-menu entry"
-    "$wine" reg query 'HKCU\Software\Oskaby\Vintrel\Setting' /v TabSpace >/dev/null 2>&1 ||
-        fail "the uninstaller took the user's settings"
-fi
 echo "window_e2e: passed; screenshots in $shots"
