@@ -13,6 +13,7 @@
 #include "convert/HtmlBlock.h"
 #include "convert/HtmlConverter.h"
 #include "convert/LineBreaks.h"
+#include "shared/Language.h"
 #include "win32/Clipboard.h"
 #include "win32/FailureBox.h"
 #include "win32/HelpWindow.h"
@@ -591,6 +592,27 @@ TEST_F(WindowTest, AltXExitsAndTheExitSavesTheSettings)
     EXPECT_EQ(IsWindow(window->frmMain), FALSE);
     ForgetQuit();
     EXPECT_EQ(TRegistryStore(ProgramRegistryKey()).ReadString("Setting", "ColColor", ""), "1");
+}
+
+TEST_F(WindowTest, AnEnglishDesktopGetsTheEnglishCaptionsAndHelp)
+{
+    SetProgramLanguage(TLanguage::English);
+    window = Open();
+    wchar_t item[64] = {};
+    GetMenuStringW(window->MainMenu, 0, item, 64, MF_BYPOSITION);
+    const std::wstring firstMenu = item;
+    GetMenuStringW(window->MainMenu, kIdMenuCopyFormatted, item, 64, MF_BYCOMMAND);
+    const std::wstring copyFormatted = item;
+    const std::wstring help = HelpText();
+    SetProgramLanguage(TLanguage::Japanese);
+
+    EXPECT_EQ(Text(window->frmMain), L"Vintrel  Source code->HTML converter");
+    EXPECT_EQ(Text(window->cmdExit), L"E&xit");
+    EXPECT_EQ(Text(window->Label1), L"Tab size");
+    EXPECT_EQ(firstMenu, L"&File");
+    EXPECT_EQ(copyFormatted, L"Copy as &Rich Text Too");
+    EXPECT_NE(help.find(L"Source code->HTML converter Vintrel Ver1.10"), std::wstring::npos);
+    EXPECT_EQ(std::wstring(HelpText()).find(L"Source code->HTML converter Vintrel Ver1.10"), std::wstring::npos);
 }
 
 // What the help window showed while it was open, seen from inside its loop.
