@@ -37,7 +37,7 @@
 #include "mainwindow/FontDialog.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
-#include "mainwindow/SaveText.h"
+#include "model/SaveText.h"
 #include "settings/SettingsSteps.h"
 
 namespace vintrel {
@@ -686,7 +686,7 @@ void TfrmMain::mnuSaveAsClick(QObject*)
     QString path;
     if (!ExecuteFileDialog(ReadySaveDialog(), path))
         return;
-    SaveTextToFile(path, QByteArray::fromStdString(mmoHTML->TextBytes()));
+    SaveTextToFile(path.toStdString(), mmoHTML->TextBytes());
 }
 
 void TfrmMain::mnuReturnRightClick(QObject*)
