@@ -16,6 +16,7 @@
 #include "mainwindow/SystemClipboard.h"
 #include "mainwindow/TextDecoding.h"
 #include "mainwindow/Unit1.h"
+#include "model/OutputArea.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 #include "shared/Platform.h"
@@ -196,8 +197,7 @@ std::string TQtConversionHost::ReadTextFile(const std::string& path)
 {
     const std::string bytes = ReadRegularFile(path, TOutputMemo::kCapacity);
     std::string text = DecodeTextFile(bytes);
-    if (text.size() > TOutputMemo::kCapacity)
-        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    CheckOutputCapacity(text);
     return text;
 }
 

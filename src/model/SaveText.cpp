@@ -99,7 +99,8 @@ bool WriteRange(platform::TWriteFile& file, std::string_view bytes, TSaveStream 
 }
 
 // Makes to hold what from holds, from the start, and stores it on the disk.
-bool CopyContent(platform::TWriteFile& from, platform::TWriteFile& to, TSaveStream stream, const TWriteBytes& write)
+bool CopyContent(platform::TWriteFile& from, platform::TWriteFile& to, TSaveStream stream,
+                 const TWriteBytes& write)
 {
     if (!from.Seek(0) || !to.Seek(0))
         return false;
@@ -164,7 +165,8 @@ bool RoomFor(const fs::path& target, std::size_t size, bool copied)
 // Writes the text over the existing file itself, for where a new file cannot
 // take its place: other hard links would keep the old text, and a folder the
 // user cannot write takes no new file.
-void WriteInPlace(const std::string& path, const fs::path& target, std::string_view bytes, const TWriteBytes& write)
+void WriteInPlace(const std::string& path, const fs::path& target, std::string_view bytes,
+                  const TWriteBytes& write)
 {
     platform::TWriteFile file;
     if (!file.OpenExisting(target))
@@ -240,7 +242,8 @@ void SaveTextToFile(const std::string& path, std::string_view bytes, const TWrit
     // with less than the old one had.
     if (existing.exists)
         platform::TakeOverAttributes(file.Descriptor(), existing);
-    const bool written = WriteRange(file, bytes, TSaveStream::Text, write) && platform::FlushToDisk(file.Descriptor());
+    const bool written = WriteRange(file, bytes, TSaveStream::Text, write) &&
+                         platform::FlushToDisk(file.Descriptor());
     if (!file.Close() || !written || !platform::MoveOver(temporary, target)) {
         (void)platform::RemoveFile(temporary);
         ThrowWriteError();

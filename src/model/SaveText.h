@@ -30,8 +30,8 @@ enum class TSaveStream { Text, OldTextCopy };
 
 // How the bytes reach an opened file: one call per piece, returning how many
 // bytes were stored (-1 on an error). The plain save hands them to the file.
-using TWriteBytes =
-    std::function<std::ptrdiff_t(TSaveStream stream, platform::TWriteFile& file, const char* data, std::size_t size)>;
+using TWriteBytes = std::function<std::ptrdiff_t(TSaveStream stream, platform::TWriteFile& file, const char* data,
+                                                 std::size_t size)>;
 
 // The same save with the pieces written through write.
 void SaveTextToFile(const std::string& path, std::string_view bytes, const TWriteBytes& write);
