@@ -23,8 +23,12 @@ TEST(OutputArea, EveryKindOfLineBreakCostsALine)
         {"a\nb", 1},
         {"a\rb\r", 2},
         {"\r\r\n\n", 3},
-        {"a\xE2\x80\xA9" "b", 1},  // U+2029 starts a block of its own
-        {"a\xE2\x80\xA8" "b", 0},  // U+2028 breaks within a block
+        {"a\xE2\x80\xA9"
+         "b",
+         1},  // U+2029 starts a block of its own
+        {"a\xE2\x80\xA8"
+         "b",
+         0},  // U+2028 breaks within a block
     };
     for (const Case& c : cases)
         EXPECT_EQ(OutputCost(c.text), c.text.size() + c.lines * kLineCost) << c.text;
