@@ -149,9 +149,11 @@ std::string TQtConversionHost::ClipboardText()
         asked.start();
         const QByteArray bytes = data->data(format);
         // Nothing after the whole wait (give or take the clock's grain) is an
-        // owner that did not answer.
+        // owner that did not answer in time: a slow one (a remote desktop, a
+        // virtual machine's bridge) may still be sending, and Qt 6.4 offers no
+        // way to wait longer.
         if (bytes.isEmpty() && std::chrono::milliseconds(asked.elapsed()) >= kWaylandOwnerWait * 9 / 10)
-            throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+            throw EClipboardException(std::string(msg::kClipboardOwnerTooSlow));
         text = DecodeClipboardText(format, bytes);
     } else {
         text = data->text();
