@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -131,7 +132,10 @@ public:
     TempFolder()
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "vintrel-save-"s + test->test_suite_name() + "-" + test->name();
+        // The process's own, as several builds may run these tests at once.
+        static const std::string process = std::to_string(
+            std::chrono::steady_clock::now().time_since_epoch().count());
+        std::string name = "vintrel-save-"s + process + "-" + test->test_suite_name() + "-" + test->name();
         std::replace(name.begin(), name.end(), '/', '-');
         path_ = fs::temp_directory_path() / name;
         fs::remove_all(path_);
