@@ -1,8 +1,8 @@
 // The rendered preview: what one render of a fragment's first part costs, by
 // its size (beyond the bound only the bound is rendered), and the clipboard
 // command on a 10 MB result with the preview off and on, the latter until the
-// view has caught up; and HTML nested past the view's bounds, and broken
-// HTML drawn at random.
+// view has caught up; HTML that Qt's own reading lays out slowly or never,
+// broken HTML drawn at random, and the markup alone.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +22,7 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "model/PreviewMarkup.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ BENCHMARK(BM_Render)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// What the area may hold beyond a fragment: nesting and tables past the
-// view's bounds, by shape. Each is rendered up to where it would stall.
+// What the area may hold beyond a fragment, by shape: nesting, tables,
+// pictures and sizes that Qt lays out in time that grows with their square,
+// exponentially or without end; for the preview, text.
 std::string Repeated(std::string_view piece, std::size_t bytes)
 {
     std::string text;
@@ -100,6 +102,13 @@ const std::vector<Shape>& Shapes()
          Fragment().substr(0, Fragment().rfind("<br>", 100 << 10) + 4) + "<table>" +
              Repeated("<tr><td>a</td><td>b</td></tr>", 900 * 29) + "</table>"},
         {"<style> 128 KB", Repeated("<style>b{color:red}</style>x", kFull)},
+        {"margins of 9000000 px, twice", Repeated("<p style=\"margin-top:9000000px\">x</p>", 2)},
+        {"margins of 9000000 px, 128 KB", Repeated("<p style=\"margin-top:9000000px\">x</p>", kFull)},
+        {"quoted tables 40 deep", Repeated("<\"table\"><'tr'><&#116;d>", 40)},
+        {"10,000 quoted pictures", Repeated("<\"img\">", 10000 * 7)},
+        {"<b><i> 128 KB deep", Repeated("<b><i>", kFull)},
+        {"a run per character, 128 KB", Repeated("<b>x</b><i>y</i>", kFull)},
+        {"128 KB of ampersands", Repeated("&", kFull)},
     };
     return shapes;
 }
@@ -120,7 +129,7 @@ void BM_RenderNested(benchmark::State& state)
 }
 
 BENCHMARK(BM_RenderNested)
-    ->DenseRange(0, 14)
+    ->DenseRange(0, 21)
     ->ArgName("shape")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
@@ -210,6 +219,20 @@ BENCHMARK(BM_RenderRandom)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The markup alone, for 128 KB of the fragment and for the shapes above.
+void BM_PreviewMarkup(benchmark::State& state)
+{
+    const std::string html = state.range(0) < 0 ? Fragment().substr(0, vintrel::kPreviewBytes)
+                                                : Shapes()[static_cast<std::size_t>(state.range(0))].html;
+    state.SetLabel(state.range(0) < 0 ? "128 KB of a fragment"
+                                      : Shapes()[static_cast<std::size_t>(state.range(0))].name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vintrel::PreviewMarkup(html));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(html.size()));
+}
+
+BENCHMARK(BM_PreviewMarkup)->Arg(-1)->Arg(20)->ArgName("shape")->Unit(benchmark::kMillisecond);
 
 // Arg: 1 with the preview shown. The time runs until the view shows the result.
 void BM_CommandWithPreview(benchmark::State& state)

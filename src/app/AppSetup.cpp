@@ -1,8 +1,11 @@
 #include "app/AppSetup.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 #include <string>
 #include <vector>
@@ -28,6 +31,28 @@ void LoadJapaneseTranslations(QApplication& app)
         else
             delete translator;
     }
+}
+
+// The font configuration may answer a Japanese desktop's sans-serif with a face
+// that sets Latin letters at one width, where the menus' access letters read
+// wrongly: "(O)" like "(0)". A proportional Japanese face, where the
+// machine has one, then leads the interface's faces.
+void PreferProportionalInterfaceFace()
+{
+    QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    if (metrics.horizontalAdvance(u'O') > metrics.horizontalAdvance(u'0'))
+        return;
+    const QString face = FirstInstalledFace({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"),
+                                             QStringLiteral("VL PGothic"), QStringLiteral("Noto Sans JP")});
+    if (face.isEmpty())
+        return;
+    QStringList faces = font.families();
+    if (faces.isEmpty())
+        faces << font.family();
+    faces.prepend(face);
+    font.setFamilies(faces);
+    QApplication::setFont(font);
 }
 
 // The one place the program's language is chosen and its translators loaded.
@@ -75,6 +100,8 @@ void SetUpApplication(QApplication& app)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     SetUpLanguage(app);
     SubstituteMissingDesignedFaces();
+    if (ProgramLanguage() == TLanguage::Japanese)
+        PreferProportionalInterfaceFace();
     ShowMessageBoxTextsPlain(app);
     QApplication::setWindowIcon(WindowIcon());
 }

@@ -157,11 +157,19 @@ private:
     alignas(32) char tail_[2 * kBlock + kReadSlack];
 };
 
-// How many times a mark opens in a block: once in each stretch up to a CR that
-// has one of its bytes (bit k of opens for byte k), unless the stretch began
-// with the mark in force (open, carried in and out). A carry through the runs
-// of bytes that are neither reaches, from just after each opening byte, the
-// next byte that is one: a CR reached closes a stretch with the mark in force.
+// How many times a mark (the column-1 tags, or the comment colour) is opened
+// in a block of 64 bytes, for counting the fragment's size without writing it.
+// Bit k of opens is set where byte k would open the mark (a line start, an
+// apostrophe) and bit k of crs where byte k is a CR, which closes it; open
+// says whether the mark is in force before the block, and after it on return.
+// Each line (the bytes up to a CR) opens the mark at most once: at its first
+// opening byte, unless the mark was already in force when the line began.
+// The count is the CRs that close a mark in force, plus one if the mark is in
+// force after the block, less one if it already was before it. Which CRs
+// close one: adding a bit just after each opening byte to the runs of bytes
+// that are neither kind carries through each run to the first byte that
+// ends it, so a CR is "reached" when an opening byte stands before it in its
+// line, or, for the block's first CR, when the mark was in force before it.
 inline std::uint64_t Openings(std::uint64_t opens, std::uint64_t crs, bool& open)
 {
     const std::uint64_t either = opens | crs;

@@ -83,6 +83,36 @@ bool EndsRem(char next)
     return next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
+// A type character makes a name's declared type part of the name: Mid$, x%.
+constexpr std::array<bool, 256> kTypeCharacters = [] {
+    std::array<bool, 256> table{};
+    for (const char c : "%&^!#@$"sv)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool IsTypeCharacter(char c)
+{
+    return kTypeCharacters[static_cast<unsigned char>(c)];
+}
+
+// These three are also operators: a member's bang (rs!Name, Me![Name]), a
+// concatenation, a power. Before a name or a bracket they are those.
+bool MayBeOperator(char c)
+{
+    return c == '!' || c == '&' || c == '^';
+}
+
+bool TakesSuffix(char next)
+{
+    return !IsVbaNameByte(static_cast<unsigned char>(next)) && next != '[';
+}
+
+bool IsBlankOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 // A line number labels its line: the statement starts after it. Every one VBA
 // takes (a Long) is shorter than the longest keyword, so it is a held word.
 bool IsLineNumber(const char* word, std::size_t size)
@@ -129,16 +159,16 @@ char* PutBytes(char* at, const char* from, std::size_t size, Output& output)
 // the compiler read it back from memory after every byte.
 class Writer {
 public:
-    Writer(State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
+    Writer(State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output)
         : callerState_(state),
           callerSyntax_(syntax),
           state_(state),
           syntax_(syntax),
-          layout_(layout),
+          pieces_(pieces),
           output_(output),
-          columnOneClose_(NestedClose(layout.columnOneClose)),
+          columnOneClose_(NestedClose(pieces.columnOneClose)),
           keywordsInColumnOneColour_(
-              std::string_view(layout.columnOneOpen.bytes, layout.columnOneOpen.size).ends_with(kBlueOpen)),
+              std::string_view(pieces.columnOneOpen.bytes, pieces.columnOneOpen.size).ends_with(kBlueOpen)),
           at_(output.Room(output.written))
     {
     }
@@ -155,15 +185,7 @@ public:
     {
         p_ = chunk.data();
         n_ = chunk.size();
-        std::size_t i = 0;
-        if (syntax_.wordSize != 0 || syntax_.longWord) {
-            if (syntax_.trailNext || IsWordClass(ClassOf(p_[0])))
-                i = Word(0);
-            else if (syntax_.longWord)
-                EndLongWord();
-            else
-                EndHeldWord(true, p_[0]);
-        }
+        std::size_t i = Resume();
         while (i < n_)
             i = Step(i);
         if (n_ >= 2) {
@@ -177,14 +199,47 @@ public:
 
     void Close()
     {
+        closing_ = true;
+        if (syntax_.wait == SyntaxState::Wait::Equals)
+            EndAwaitedWord(true);
+        syntax_.wait = SyntaxState::Wait::None;
         if (syntax_.wordSize != 0)
-            EndHeldWord(false, '\0');
+            EndHeldWord(0);
         syntax_.longWord = false;
         at_ = output_.Room(at_);
         CloseLine();
     }
 
 private:
+    // Where a word held back at the last chunk's end goes on, or is decided
+    // by this chunk's first bytes; returns where the scan goes on.
+    std::size_t Resume()
+    {
+        if (syntax_.wait == SyntaxState::Wait::Equals)
+            return AwaitEquals(0);
+        if (syntax_.wait == SyntaxState::Wait::Suffix) {
+            syntax_.wait = SyntaxState::Wait::None;
+            if (TakesSuffix(p_[0]))
+                return EndHeldWord(0);
+            // The operator is a byte of its own after the word.
+            const char op = syntax_.suffix;
+            syntax_.suffix = '\0';
+            DecideHeldWordBefore(op);
+            Content(op, ClassOf(op));
+            syntax_.statementStart = false;
+            return 0;
+        }
+        if (syntax_.wordSize == 0 && !syntax_.longWord)
+            return 0;
+        if (syntax_.trailNext || IsWordClass(ClassOf(p_[0])))
+            return Word(0);
+        if (syntax_.longWord) {
+            EndLongWord();
+            return 0;
+        }
+        return EndHeldWord(0);
+    }
+
     // The byte k places before p_[i], also from an earlier chunk.
     char Before(std::size_t i, std::size_t k) const
     {
@@ -196,14 +251,14 @@ private:
     void OpenComment()
     {
         state_.comment = true;
-        if (layout_.CommentColor())
+        if (pieces_.CommentColor())
             at_ = Put(at_, kGreenOpenPiece);
     }
 
     // Innermost first: the comment, then the column-1 tags, nested.
     void CloseLine()
     {
-        if (state_.comment && layout_.CommentColor())
+        if (state_.comment && pieces_.CommentColor())
             at_ = Put(at_, kFontClosePiece);
         if (state_.columnOne)
             at_ = Put(at_, columnOneClose_);
@@ -213,8 +268,8 @@ private:
 
     void Tab()
     {
-        layout_.TabBytes();
-        at_ = layout_.ShortTab() ? Put(at_, layout_.tab) : PutTab(at_, layout_, output_);
+        pieces_.TabBytes();
+        at_ = pieces_.ShortTab() ? Put(at_, pieces_.tab) : PutTab(at_, pieces_, output_);
     }
 
     // A byte inside a string or a comment, or one that is only itself.
@@ -235,7 +290,7 @@ private:
         if (state_.lineStart) {
             state_.lineStart = false;
             if (IsLineStartByte(c) && !state_.columnOne) {
-                at_ = Put(at_, layout_.columnOneOpen);
+                at_ = Put(at_, pieces_.columnOneOpen);
                 state_.columnOne = true;
             }
         }
@@ -254,20 +309,21 @@ private:
             LineStart(c, cls);
         switch (cls) {
         case kCr: {
-            const bool continues = state_.comment && Before(i, 1) == '_' && Before(i, 2) == ' ';
+            const bool continues = EndsInContinuation(i);
+            syntax_.continuedStatement = continues && !state_.comment && !syntax_.inString && !syntax_.inBracket;
+            syntax_.continuation = continues && state_.comment;
             CloseLine();
             at_ = Put(at_, kLineEndPiece);
-            syntax_.inString = false;
-            syntax_.inBracket = false;
-            syntax_.continuation = continues;
-            NewStatement();
+            EndLine();
             return i + 1;
         }
         case kLf:
+            // The LF of a CR LF leaves what the CR decided.
+            if (Before(i, 1) != '\r')
+                syntax_.continuedStatement = EndsInContinuation(i) && !state_.comment && !syntax_.inString &&
+                                             !syntax_.inBracket;
             state_.lineStart = true;
-            syntax_.inString = false;
-            syntax_.inBracket = false;
-            NewStatement();
+            EndLine();
             return i + 1;
         default:
             break;
@@ -286,7 +342,9 @@ private:
             StartWord(Before(i, 1));
             return Word(i);
         case kBlank:
-            // Indentation, mostly: the whole run at once.
+            // Indentation, mostly: the whole run at once. A run stops at
+            // every 64th byte of the chunk, so that it writes no more than
+            // the room Room() made for 64 bytes.
             do
                 at_ = Put(at_, kExpansion[' ']);
             while (++i < n_ && p_[i] == ' ' && i % 64 != 0);
@@ -294,11 +352,14 @@ private:
         case kTab:
             Content(c, cls);
             return i + 1;
+        // In a bracketed name, which runs to its ']', a quote, an apostrophe
+        // and a colon are the name's own.
         case kQuote:
-            syntax_.inString = true;
+            syntax_.inString = !syntax_.inBracket;
             break;
         case kApostrophe:
-            OpenComment();
+            if (!syntax_.inBracket)
+                OpenComment();
             break;
         case kOpenBracket:
             syntax_.inBracket = true;
@@ -311,7 +372,8 @@ private:
                 return Directive(i);
             break;
         case kCopy:
-            // Punctuation, mostly, and often more than one in a row.
+            // Punctuation, mostly, and often more than one in a row; a run
+            // stops at every 64th byte, as the blanks' does.
             syntax_.statementStart = false;
             do
                 *at_++ = p_[i];
@@ -320,12 +382,25 @@ private:
         default:
             break;
         }
-        if (cls == kColon)
+        if (cls == kColon && !syntax_.inBracket)
             NewStatement();
         else
             syntax_.statementStart = false;
         Content(c, cls);
         return i + 1;
+    }
+
+    // " _" at a line's end continues the line on the next one.
+    bool EndsInContinuation(std::size_t i) const { return Before(i, 1) == '_' && Before(i, 2) == ' '; }
+
+    // Strings and brackets end with their line; the statement only where no
+    // continuation carries it on.
+    void EndLine()
+    {
+        syntax_.inString = false;
+        syntax_.inBracket = false;
+        if (!syntax_.continuedStatement)
+            NewStatement();
     }
 
     void NewStatement()
@@ -354,8 +429,7 @@ private:
             return i;
         if (IsWordClass(ClassOf(p_[i])))
             return Word(i);
-        EndHeldWord(true, p_[i]);
-        return i;
+        return EndHeldWord(i);
     }
 
     // The rest of a comment's or a string's run from p_[i], up to the next byte
@@ -379,7 +453,7 @@ private:
         const bool comment = state_.comment;
         state_.comment = true;
         output_.written = at_;
-        Write({p_ + i, end - i}, state_, layout_, output_);
+        Write({p_ + i, end - i}, state_, pieces_, output_);
         at_ = output_.Room(output_.written);
         state_.comment = comment;
         return end;
@@ -416,19 +490,20 @@ private:
         if (syntax_.longWord) {
             at_ = PutBytes(at_, p_ + i, size, output_);
             EndLongWord();
-        } else if (syntax_.wordSize == 0) {
-            EndWord(p_ + i, size, i + 16 <= n_, true, p_[j]);
-        } else if (syntax_.wordSize + size > kLongestVbaKeyword) {
+            return j;
+        }
+        if (syntax_.wordSize == 0)
+            return EndWord(p_ + i, size, i + 16 <= n_, j);
+        if (syntax_.wordSize + size > kLongestVbaKeyword) {
             at_ = PutBytes(at_, syntax_.word, syntax_.wordSize, output_);
             at_ = PutBytes(at_, p_ + i, size, output_);
             syntax_.wordSize = 0;
             EndLongWord();
-        } else {
-            std::memcpy(syntax_.word + syntax_.wordSize, p_ + i, size);
-            syntax_.wordSize = static_cast<std::uint8_t>(syntax_.wordSize + size);
-            EndHeldWord(true, p_[j]);
+            return j;
         }
-        return j;
+        std::memcpy(syntax_.word + syntax_.wordSize, p_ + i, size);
+        syntax_.wordSize = static_cast<std::uint8_t>(syntax_.wordSize + size);
+        return EndHeldWord(j);
     }
 
     // Where the first CR, LF or stop byte from i stands, 16 bytes at a time as
@@ -519,15 +594,67 @@ private:
         syntax_.afterEnd = false;
     }
 
-    void EndHeldWord(bool hasNext, char next)
+    std::size_t EndHeldWord(std::size_t j)
     {
         const std::size_t size = syntax_.wordSize;
+        const char suffix = syntax_.suffix;
         syntax_.wordSize = 0;
-        EndWord(syntax_.word, size, true, hasNext, next);
+        syntax_.suffix = '\0';
+        return EndWord(syntax_.word, size, true, j, suffix);
     }
 
-    // readable: 16 bytes may be read from word.
-    [[gnu::always_inline]] void EndWord(const char* word, std::size_t size, bool readable, bool hasNext, char next)
+    // Keeps a word that has ended, to be decided by what the next chunk brings.
+    void HoldEndedWord(const char* word, std::size_t size, char suffix, SyntaxState::Wait wait)
+    {
+        if (word != syntax_.word)
+            std::memcpy(syntax_.word, word, size);
+        syntax_.wordSize = static_cast<std::uint8_t>(size);
+        syntax_.suffix = suffix;
+        syntax_.wait = wait;
+    }
+
+    // The word of size bytes at word ends before p_[j]; a type character
+    // there is part of it, unless it may be an operator and what follows
+    // makes it one. readable: 16 bytes may be read from word. suffix: the
+    // type character a held word already has. Returns where the scan goes on.
+    [[gnu::always_inline]] std::size_t EndWord(const char* word, std::size_t size, bool readable, std::size_t j,
+                                               char suffix = '\0')
+    {
+        // A name or a word too long for a keyword is black with or without
+        // one, and the type character writes the same bytes on its own.
+        const bool mayBeKeyword = !syntax_.wordIsName && size <= kLongestVbaKeyword;
+        if (mayBeKeyword && suffix == '\0' && j < n_ && IsTypeCharacter(p_[j])) {
+            if (!MayBeOperator(p_[j])) {
+                suffix = p_[j++];
+            } else if (j + 1 == n_) {
+                HoldEndedWord(word, size, p_[j], SyntaxState::Wait::Suffix);
+                return n_;
+            } else if (TakesSuffix(p_[j + 1])) {
+                suffix = p_[j++];
+            }
+        }
+        return Decide(word, size, readable, suffix, j);
+    }
+
+    // The held word, with op (the '!', '&' or '^' that turned out to be an
+    // operator) as the byte after it.
+    void DecideHeldWordBefore(char op)
+    {
+        const char* const p = p_;
+        const std::size_t n = n_;
+        p_ = &op;
+        n_ = 1;
+        const std::size_t size = syntax_.wordSize;
+        syntax_.wordSize = 0;
+        Decide(syntax_.word, size, true, '\0', 0);
+        p_ = p;
+        n_ = n;
+    }
+
+    // Colours and writes the word, with its type character if it has one,
+    // followed by p_[j] (the text's end where j == n_ while closing).
+    [[gnu::always_inline]] std::size_t Decide(const char* word, std::size_t size, bool readable, char suffix,
+                                              std::size_t j)
     {
         syntax_.trailNext = false;
         const bool atStart = syntax_.wordAtStatementStart;
@@ -537,41 +664,99 @@ private:
             syntax_.directive = false;
             FollowLead({}, atStart);
             const bool keyword = (LookUpVbaWord({word + 1, size - 1}).use & kReservedWord) != 0;
-            PutKeywordOrName(word, size, readable, keyword);
-            return;
+            PutToken(word, size, readable, suffix, keyword);
+            return j;
         }
         if (syntax_.wordIsName || size > kLongestVbaKeyword) {
             FollowLead({}, atStart);
-            PutWord(word, size, readable);
-            return;
+            PutToken(word, size, readable, suffix, false);
+            return j;
         }
-        if (atStart && IsRem({word, size}) && (!hasNext || EndsRem(next))) {
+        if (atStart && suffix == '\0' && IsRem({word, size}) && (j == n_ || EndsRem(p_[j]))) {
             OpenComment();
             PutWord(word, size, readable);
-            return;
+            return j;
         }
-        if (atStart && IsLineNumber(word, size)) {
+        if (atStart && suffix == '\0' && IsLineNumber(word, size)) {
             syntax_.statementStart = true;
             PutWord(word, size, readable);
-            return;
+            return j;
         }
         const VbaWord meaning = readable ? VbaWordAt(word, size) : LookUpVbaWord({word, size});
-        const bool keyword = (meaning.use & kReservedWord) != 0 ||
-                             ((meaning.use & kStatementWord) != 0 && atStart && !syntax_.inBlock) ||
-                             (meaning.use & syntax_.clauses) != 0;
+        const bool byClause = (meaning.use & syntax_.clauses) != 0;
+        const bool leads = (meaning.use & kStatementWord) != 0 && atStart && !syntax_.inBlock;
+        const bool keyword = (meaning.use & kReservedWord) != 0 || leads || byClause;
         FollowLead(meaning, atStart);
-        PutKeywordOrName(word, size, readable, keyword);
+        if (meaning.lead == VbaLead::Separator)
+            NewStatement();
+        if (leads && !byClause && (meaning.use & kReservedWord) == 0) [[unlikely]]
+            return DecideStatementWord(word, size, readable, suffix, j);
+        PutToken(word, size, readable, suffix, keyword);
+        return j;
     }
 
-    void PutKeywordOrName(const char* word, std::size_t size, bool readable, bool keyword)
+    // A word that leads its statement only where no '=' after it makes it a
+    // name being assigned.
+    [[gnu::noinline]] std::size_t DecideStatementWord(const char* word, std::size_t size, bool readable,
+                                                      char suffix, std::size_t j)
     {
-        if (!keyword || (state_.columnOne && keywordsInColumnOneColour_)) {
-            PutWord(word, size, readable);
-            return;
+        std::size_t k = j;
+        while (k < n_ && IsBlankOrTab(p_[k]))
+            ++k;
+        if (k == n_ && !closing_) {
+            syntax_.owedBlanks = 0;
+            OweBlanks(j, n_);
+            HoldEndedWord(word, size, suffix, SyntaxState::Wait::Equals);
+            return n_;
         }
-        at_ = Put(at_, kBlueOpenPiece);
+        PutToken(word, size, readable, suffix, k == n_ || p_[k] != '=');
+        return j;
+    }
+
+    // The blanks and tabs from p_[i] on, up to the first other byte, after a
+    // word waiting for an '='; decides the word when that byte is here.
+    std::size_t AwaitEquals(std::size_t i)
+    {
+        std::size_t k = i;
+        while (k < n_ && IsBlankOrTab(p_[k]))
+            ++k;
+        OweBlanks(i, k);
+        if (k == n_)
+            return n_;
+        EndAwaitedWord(p_[k] != '=');
+        return k;
+    }
+
+    void OweBlanks(std::size_t from, std::size_t to)
+    {
+        for (std::size_t k = from; k < to; ++k)
+            syntax_.owedBlanks += p_[k] == ' ' ? 1 : pieces_.TabBytes() / kNbsp.size();
+    }
+
+    void EndAwaitedWord(bool keyword)
+    {
+        syntax_.wait = SyntaxState::Wait::None;
+        const std::size_t size = syntax_.wordSize;
+        syntax_.wordSize = 0;
+        const char suffix = syntax_.suffix;
+        syntax_.suffix = '\0';
+        PutToken(syntax_.word, size, true, suffix, keyword);
+        for (; syntax_.owedBlanks > 0; --syntax_.owedBlanks) {
+            at_ = output_.Room(at_);
+            at_ = Put(at_, kExpansion[' ']);
+        }
+    }
+
+    void PutToken(const char* word, std::size_t size, bool readable, char suffix, bool keyword)
+    {
+        const bool colour = keyword && !(state_.columnOne && keywordsInColumnOneColour_);
+        if (colour)
+            at_ = Put(at_, kBlueOpenPiece);
         PutWord(word, size, readable);
-        at_ = Put(at_, kFontClosePiece);
+        if (suffix != '\0')
+            at_ = Put(at_, kExpansion[static_cast<unsigned char>(suffix)]);
+        if (colour)
+            at_ = Put(at_, kFontClosePiece);
     }
 
     void PutWord(const char* word, std::size_t size, bool readable)
@@ -589,7 +774,7 @@ private:
     SyntaxState& callerSyntax_;
     State state_;
     SyntaxState syntax_;
-    OptionPieces& layout_;
+    OptionPieces& pieces_;
     Output& output_;
     const Piece columnOneClose_;
     // A keyword in a line set in the column-1 colour, which is the keyword
@@ -598,20 +783,21 @@ private:
     char* at_;
     const char* p_ = nullptr;
     std::size_t n_ = 0;
+    bool closing_ = false;  // the text has ended: nothing follows the last word
 };
 
 }  // namespace
 
-void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
+void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output)
 {
     if (chunk.empty())
         return;
-    Writer(state, syntax, layout, output).Chunk(chunk);
+    Writer(state, syntax, pieces, output).Chunk(chunk);
 }
 
-void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& layout, Output& output)
+void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output)
 {
-    Writer(state, syntax, layout, output).Close();
+    Writer(state, syntax, pieces, output).Close();
     state.lineStart = false;
 }
 

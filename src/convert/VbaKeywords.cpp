@@ -18,15 +18,19 @@ struct Entry {
 constexpr std::uint8_t R = kReservedWord;
 constexpr std::uint8_t S = kStatementWord;
 
-// The reserved words of the language (statements, declarations, data types,
-// operators, literals and the type conversions the compiler knows by name),
-// and the words that are keywords only where their statement gives them their
-// meaning. Rem is left out: it opens a comment where a statement starts and is
-// an ordinary word elsewhere.
+// The language's reserved words are keywords wherever they stand: its statement
+// and marker keywords, operators, reserved names and special forms, types,
+// literals and the words it keeps for later. Property and Object are added: the
+// grammar uses them as reserved words though its list leaves them out. Rem is
+// left out (it opens a comment where a statement starts and is an ordinary
+// word elsewhere), and so are Attribute and the VB_ names, which belong to the
+// exported file and never show in the code window.
 constexpr Entry kEntries[] = {
+    {"Abs", R},
     {"AddressOf", R},
     {"And", R},
     {"Any", R},
+    {"Array", R},
     {"As", R},
     {"Boolean", R},
     {"ByRef", R},
@@ -40,7 +44,9 @@ constexpr Entry kEntries[] = {
     {"CDate", R},
     {"CDbl", R},
     {"CDec", R},
+    {"CDecl", R},
     {"CInt", R},
+    {"Circle", R},
     {"CLng", R},
     {"CLngLng", R},
     {"CLngPtr", R},
@@ -52,6 +58,7 @@ constexpr Entry kEntries[] = {
     {"CVar", R},
     {"CVErr", R},
     {"Date", R},
+    {"Debug", R},
     {"Decimal", R},
     {"Declare", R, kDeclareClause},
     {"DefBool", R},
@@ -70,9 +77,10 @@ constexpr Entry kEntries[] = {
     {"DefVar", R},
     {"Dim", R},
     {"Do", R},
+    {"DoEvents", R},
     {"Double", R},
     {"Each", R},
-    {"Else", R},
+    {"Else", R, 0, VbaLead::Separator},
     {"ElseIf", R},
     {"Empty", R},
     {"End", R, 0, VbaLead::End},
@@ -83,6 +91,7 @@ constexpr Entry kEntries[] = {
     {"Event", R},
     {"Exit", R},
     {"False", R},
+    {"Fix", R},
     {"For", R, kForClause},
     {"Friend", R, 0, VbaLead::Modifier},
     {"Function", R},
@@ -95,9 +104,13 @@ constexpr Entry kEntries[] = {
     {"Implements", R},
     {"In", R},
     {"Input", R},
+    {"InputB", R},
+    {"Int", R},
     {"Integer", R},
     {"Is", R},
+    {"LBound", R},
     {"Len", R},
+    {"LenB", R},
     {"Let", R},
     {"Like", R},
     {"Lock", R},
@@ -124,6 +137,7 @@ constexpr Entry kEntries[] = {
     {"Print", R},
     {"Private", R, 0, VbaLead::Modifier},
     {"Property", R},
+    {"PSet", R},
     {"Public", R, 0, VbaLead::Modifier},
     {"Put", R},
     {"RaiseEvent", R},
@@ -131,9 +145,11 @@ constexpr Entry kEntries[] = {
     {"Resume", R},
     {"Return", R},
     {"RSet", R},
+    {"Scale", R},
     {"Seek", R},
     {"Select", R},
     {"Set", R},
+    {"Sgn", R},
     {"Shared", R},
     {"Single", R},
     {"Spc", R},
@@ -142,11 +158,12 @@ constexpr Entry kEntries[] = {
     {"String", R},
     {"Sub", R},
     {"Tab", R},
-    {"Then", R},
+    {"Then", R, 0, VbaLead::Separator},
     {"To", R},
     {"True", R},
     {"Type", R, 0, VbaLead::Block},
     {"TypeOf", R},
+    {"UBound", R},
     {"Unlock", R},
     {"Until", R},
     {"Variant", R},
@@ -156,29 +173,17 @@ constexpr Entry kEntries[] = {
     {"WithEvents", R},
     {"Write", R},
     {"Xor", R},
-    // Statements of the language's library: keywords where a statement
-    // starts, and a procedure of the module's own may share their names.
-    {"AppActivate", S},
-    {"Beep", S},
-    {"ChDir", S},
-    {"ChDrive", S},
+    // The words the language does not reserve but whose statements it defines:
+    // keywords as the statement's first word (Reset closes every file, Name
+    // renames one, Line Input, Width #, the Mid statement, Error), names
+    // anywhere else. The procedures of the language's library (Kill, MkDir,
+    // FileCopy, SaveSetting, Randomize, Beep, Load...) are names everywhere.
     {"Error", S | kOnClause},
-    {"FileCopy", S},
-    {"Kill", S},
     {"Line", S},
-    {"Load", S},
     {"Mid", S},
-    {"MkDir", S},
+    {"MidB", S},
     {"Name", S},
-    {"Randomize", S},
     {"Reset", S},
-    {"RmDir", S},
-    {"SavePicture", S},
-    {"SaveSetting", S},
-    {"SendKeys", S},
-    {"SetAttr", S},
-    {"Time", S},
-    {"Unload", S},
     {"Width", S},
     // The words of one statement's clauses.
     {"Access", kOpenClause},

@@ -30,7 +30,7 @@ inline constexpr std::size_t kLongestVbaKeyword = 11;
 // Where a word is a keyword, as bits.
 enum VbaWordUse : std::uint8_t {
     kReservedWord = 1,    // everywhere but as a member or in brackets
-    kStatementWord = 2,   // as the first word of a statement (Name, Reset, Line, Kill)
+    kStatementWord = 2,   // as the first word of a statement (Name, Reset, Line), unless '=' follows
     kOptionClause = 4,    // in an Option statement (Compare, Database, Explicit)
     kOpenClause = 8,      // in an Open statement (Binary, Access, Read)
     kDeclareClause = 16,  // in a Declare statement (PtrSafe, Lib, Alias)
@@ -41,9 +41,10 @@ enum VbaWordUse : std::uint8_t {
 // What a word does to the words after it when it leads a statement.
 enum class VbaLead : std::uint8_t {
     None,
-    Modifier,  // Public, Private...: the next word leads in its place
-    End,       // End: an End Type or End Enum closes the block
-    Block,     // Type, Enum: a block of field names follows
+    Modifier,   // Public, Private...: the next word leads in its place
+    End,        // End: an End Type or End Enum closes the block
+    Block,      // Type, Enum: a block of field names follows
+    Separator,  // Then, Else: a statement starts after it (a one-line If)
 };
 
 struct VbaWord {

@@ -98,10 +98,6 @@
         <source>（プレビューは先頭の %1 KB だけを表示しています）</source>
         <translation>(The preview shows only the first %1 KB.)</translation>
     </message>
-    <message>
-        <source>（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）</source>
-        <translation>(The preview stops here: the rest would take too long to show.)</translation>
-    </message>
 </context>
 <context>
     <name>vintrel::TfrmMain</name>
@@ -111,7 +107,7 @@
     </message>
     <message>
         <source>タブ間隔</source>
-        <translation>Tab size</translation>
+        <translation>Tabs</translation>
     </message>
     <message>
         <source>コメントに色を付ける</source>
@@ -195,7 +191,7 @@
     </message>
     <message>
         <source>書式付きでもコピー(&amp;R)</source>
-        <translation>Copy as &amp;Rich Text Too</translation>
+        <translation>&amp;Also Copy as HTML</translation>
     </message>
     <message>
         <source>ヘルプ(&amp;H)</source>
@@ -212,6 +208,10 @@
     <message>
         <source>テキストファイル (*.txt)</source>
         <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>VBA ファイル (*.bas;*.cls;*.frm)</source>
+        <translation>VBA files (*.bas;*.cls;*.frm)</translation>
     </message>
 </context>
 </TS>

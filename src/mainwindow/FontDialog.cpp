@@ -18,11 +18,18 @@
 #include <cstdlib>
 
 #include "app/Keys.h"
+#include "shared/Language.h"
 
 namespace vintrel {
 
 namespace {
 
+struct TNamedColor {
+    const char* name;    // UTF-8, as the colour box shows it
+    std::int32_t color;  // TColor
+};
+
+// The sixteen colours the colour box offers, in its order.
 constexpr TNamedColor kBasicColors[] = {
     {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "黒"), 0x000000},
     {QT_TRANSLATE_NOOP("vintrel::TFontDialog", "栗色"), 0x000080},
@@ -98,11 +105,6 @@ std::int32_t CharsetFor(const QString& family, QFontDatabase::WritingSystem chos
 
 }  // namespace
 
-std::span<const TNamedColor> TFontDialog::BasicColors()
-{
-    return kBasicColors;
-}
-
 TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("フォント"));
@@ -174,6 +176,23 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent)
     // the colour box leave alone reaches the chooser, which has no default
     // button of its own and would swallow it: it confirms the whole dialog.
     chooser_->installEventFilter(this);
+    // Qt's chooser gives another face its first style, slanted or bold as it
+    // may be; the style the user had stays, nearest in the new face.
+    connect(chooser_, &QFontDialog::currentFontChanged, this, [this](const QFont& font) {
+        if (opening_ || font.family() == lastFont_.family()) {
+            lastFont_ = font;
+            return;
+        }
+        const bool bold = lastFont_.weight() > QFont::Normal;
+        const bool italic = lastFont_.style() != QFont::StyleNormal;
+        lastFont_ = font;
+        const QString style = NearestStyle(font.family(), bold, italic);
+        if (style.isEmpty() || style == font.styleName())
+            return;
+        QFont kept = font;
+        kept.setStyleName(style);
+        chooser_->setCurrentFont(kept);
+    });
     connect(colorBox_, &QComboBox::activated, this, [this] {
         colorPicked_ = true;
         ShowColorInSample();
@@ -206,14 +225,20 @@ bool TFontDialog::Execute(TOutputFont& font)
 void TFontDialog::Open(const TOutputFont& font)
 {
     colorPicked_ = false;
+    opening_ = true;
     chooser_->show();
 
     // A missing designed face shows as the face Qt draws in its place.
     const QFont drawn = font.ToQFont();
     const QString family = QFontInfo(drawn).family();
 
+    const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
     QFontDatabase::WritingSystem system = WritingSystemFromCharset(font.Charset);
-    if (system != QFontDatabase::Any && !QFontDatabase::writingSystems(family).contains(system))
+    // The designed font's script would filter an English dialog to Japanese
+    // faces, with a Japanese sample.
+    if (system == QFontDatabase::Japanese && ProgramLanguage() == TLanguage::English)
+        system = QFontDatabase::Latin;
+    if (system != QFontDatabase::Any && !systems.contains(system))
         system = QFontDatabase::Any;
     if (writingSystemBox_ != nullptr && static_cast<int>(system) < writingSystemBox_->count()) {
         writingSystemBox_->setCurrentIndex(static_cast<int>(system));
@@ -228,6 +253,8 @@ void TFontDialog::Open(const TOutputFont& font)
     chooser_->setCurrentFont(initial);
 
     const QFont shown = chooser_->currentFont();
+    lastFont_ = shown;
+    opening_ = false;
     openedFamily_ = shown.family();
     openedPointSize_ = shown.pointSize();
     openedWritingSystem_ = writingSystemBox_ != nullptr ? writingSystemBox_->currentIndex() : 0;

@@ -3,9 +3,9 @@
 // since the stored font carries a colour that QFontDialog cannot choose.
 
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <cstdint>
-#include <span>
 
 #include "mainwindow/OutputFont.h"
 
@@ -16,11 +16,6 @@ class QPushButton;
 
 namespace vintrel {
 
-struct TNamedColor {
-    const char* name;    // UTF-8, as the colour box shows it
-    std::int32_t color;  // TColor
-};
-
 class TFontDialog : public QDialog {
     Q_OBJECT
 
@@ -29,9 +24,6 @@ public:
 
     // Modal. Opens on font; on OK writes the chosen font into it and returns true.
     bool Execute(TOutputFont& font);
-
-    // The sixteen colours the colour box offers, in its order.
-    static std::span<const TNamedColor> BasicColors();
 
     // The parts a user works with, for whoever drives the dialog.
     QFontDialog* FontChooser() const { return chooser_; }
@@ -61,6 +53,9 @@ private:
     int openedWritingSystem_ = 0;
     int openedPointSize_ = 0;
     bool colorPicked_ = false;
+    // The chooser's font before its last change, to keep its style on another face.
+    QFont lastFont_;
+    bool opening_ = false;
 };
 
 }  // namespace vintrel

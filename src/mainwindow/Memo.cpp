@@ -196,12 +196,16 @@ void TOutputMemo::SelectAllAndCopy(bool alsoHtml)
 QMimeData* TOutputMemo::createMimeDataFromSelection() const
 {
     const QTextCursor cursor = textCursor();
-    auto* mime = new QMimeData;
     const bool whole = cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
-    if (whole)
-        mime->setText(QString::fromStdString(TextBytes()));
-    else
+    if (!whole) {
+        auto* mime = new QMimeData;
         mime->setText(QString::fromStdString(WithCrLf(cursor.selection().toRawText())));
+        return mime;
+    }
+    std::string bytes = TextBytes();
+    const QString text = QString::fromStdString(bytes);
+    QMimeData* mime = CopyWholeFormatted ? new TResultMimeData(std::move(bytes)) : new QMimeData;
+    mime->setText(text);
     return mime;
 }
 

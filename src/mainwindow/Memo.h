@@ -46,6 +46,10 @@ public:
 
     explicit TOutputMemo(QWidget* parent = nullptr);
 
+    // On: a copy of the whole area by hand carries the HTML too, as the
+    // conversion's copy does; a part of it is always text only.
+    bool CopyWholeFormatted = false;
+
     void ClearLines();
     // Throws EOutOfCapacity, leaving the area as it was, when the result would not fit.
     void AppendLine(std::string_view utf8);

@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontMetricsF>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -39,6 +41,7 @@
 #include "mainwindow/Preview.h"
 #include "model/SaveText.h"
 #include "settings/SettingsSteps.h"
+#include "shared/Language.h"
 
 namespace vintrel {
 
@@ -57,6 +60,18 @@ QFont FittedFont(QFont font, Fits fits)
 {
     while (font.pixelSize() > kSmallestPixels && !fits(QFontMetricsF(font)))
         font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// The panel's captions. The designed face's stand-ins set Latin letters at a
+// fixed width, which reads as typewriting in an English caption: English takes
+// the desktop's own face, at the designed height.
+QFont CaptionFont()
+{
+    if (ProgramLanguage() != TLanguage::English)
+        return DesignedWindowFont();
+    QFont font = QApplication::font();
+    font.setPixelSize(DesignedWindowFont().pixelSize());
     return font;
 }
 
@@ -92,6 +107,29 @@ void SelectFilter(QFileDialog* dialog, const QString& filter)
     dialog->selectNameFilter(filter);
     MatchFilterPatterns(dialog, filter);
 }
+
+// Qt's file model writes a file's size and date by the system's locale, so that
+// an English window on a German desktop would show "6 Bytes". The English
+// program writes them in its own language, as the rest of its dialogs speak it.
+class TProgramLocaleFileColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        constexpr int kSizeColumn = 1;
+        constexpr int kDateColumn = 3;
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == kSizeColumn && !files->isDir(source))
+            return QLocale().formattedDataSize(files->size(source));
+        if (index.column() == kDateColumn)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 // The full path of the one local file a drag carries; empty for several files,
 // a folder, a remote URL or mere text. A file URL that names a host other than
@@ -201,7 +239,7 @@ void TfrmMain::BuildLayout()
     Label1 = new QLabel(tr("タブ間隔"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(216, 8);
-    Label1->setFont(FittedFont(Label1->font(), [this](const QFontMetricsF& metrics) {
+    Label1->setFont(FittedFont(CaptionFont(), [this](const QFontMetricsF& metrics) {
         return metrics.horizontalAdvance(Label1->text()) <= kLabelWidth;
     }));
     Label1->adjustSize();
@@ -210,6 +248,7 @@ void TfrmMain::BuildLayout()
         auto* box = new QCheckBox(caption, Panel1);
         box->setObjectName(QString::fromLatin1(name));
         box->setGeometry(8, top, width, 17);
+        box->setFont(CaptionFont());
         return box;
     };
     chkCommentColor = makeCheckBox("chkCommentColor", tr("コメントに色を付ける"), 8, 145);
@@ -323,6 +362,9 @@ void TfrmMain::BuildMenu()
     mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", tr("書式付きでもコピー(&R)"));
     mnuCopyFormatted->setCheckable(true);
     mnuCopyFormatted->setChecked(kFirstStartCopyFormatted);
+    // However the item's mark changes (a choice, the stored value).
+    mmoHTML->CopyWholeFormatted = mnuCopyFormatted->isChecked();
+    connect(mnuCopyFormatted, &QAction::toggled, mmoHTML, [this](bool on) { mmoHTML->CopyWholeFormatted = on; });
 
     mnuHelp = MainMenu->addAction(tr("ヘルプ(&H)"));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -335,6 +377,8 @@ QFileDialog* TfrmMain::MakeFileDialog(const char* name, const QStringList& filte
     auto* dialog = new QFileDialog(this);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    if (ProgramLanguage() == TLanguage::English)
+        dialog->setProxyModel(new TProgramLocaleFileColumns(dialog));
     PrepareFileDialog(dialog, fileIcons_.get());
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
@@ -362,8 +406,11 @@ QFileDialog* TfrmMain::ReadyOpenDialog()
         return OpenDialog;
     // No default suffix here: Qt would append it to every dotless name, so that
     // an existing file without a dot could not be opened.
-    OpenDialog = MakeFileDialog("OpenDialog", {tr("テキストファイル (*.txt)"), tr("すべてのファイル (*.*)")},
-                                QString());
+    // Exported modules after the two classic entries, whose order stays.
+    OpenDialog = MakeFileDialog(
+        "OpenDialog",
+        {tr("テキストファイル (*.txt)"), tr("すべてのファイル (*.*)"), tr("VBA ファイル (*.bas;*.cls;*.frm)")},
+        QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     return OpenDialog;
@@ -555,7 +602,14 @@ bool TfrmMain::ExecuteFileDialog(QFileDialog* dialog, QString& path)
     return true;
 }
 
-QSize TfrmMain::SmallestUsableSize() const
+QSize TfrmMain::LeastUsableSize() const
+{
+    // A title bar narrower than this is its buttons alone.
+    constexpr int kLeastUsableWidth = 100;
+    return QSize(kLeastUsableWidth, MainMenu->sizeHint().height());
+}
+
+QSize TfrmMain::SmallestWholeSize() const
 {
     // The layout's own least size holds the menu bar and the panel under the
     // least output area; below it the panel would be cut at the bottom.

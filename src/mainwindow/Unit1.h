@@ -109,10 +109,14 @@ public:
     void mnuSyntaxColorClick(QObject* Sender);
     void mnuStripHeaderClick(QObject* Sender);
 
-    // The least inside a stored size is raised to: the menu bar, the least
-    // output area and the panel with every control on it whole. The user may
-    // still make the window smaller.
-    QSize SmallestUsableSize() const;
+    // The least inside a window can be used at: enough of a title bar to take
+    // hold of, the window's edges to resize it by, and the menu bar. A stored
+    // size below it is none a user made.
+    QSize LeastUsableSize() const;
+    // The inside such a stored size opens at: the menu bar, the least output
+    // area and the panel with every control on it whole. The user may still
+    // make the window smaller, down to the least usable size and below.
+    QSize SmallestWholeSize() const;
 
     // The wrap mode: the check mark of mnuReturnRight shown through the area's
     // scroll bars and wrapping.

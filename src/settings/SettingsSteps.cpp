@@ -389,7 +389,8 @@ void LoadSettings(TfrmMain& window)
     // error: the edges that were not read keep their first-start values, and the
     // window lands on them with its title bar reachable.
     TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
-    const auto place = qScopeGuard([&] { PlaceOuterRect(window, outer, window.SmallestUsableSize()); });
+    const auto place = qScopeGuard(
+        [&] { PlaceOuterRect(window, outer, window.LeastUsableSize(), window.SmallestWholeSize()); });
 
     TNativeSettingsStore store;
     for (std::size_t k = 0; k < kStoredValues.size(); ++k) {

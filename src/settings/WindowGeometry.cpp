@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/FrameSettle.h"
 
@@ -40,26 +42,6 @@ int Inside(int outer, int frame, int smallest)
 QSize SmallestInside(const QWidget& window, QSize asked)
 {
     return window.minimumSize().expandedTo(asked).expandedTo(QSize(1, 1));
-}
-
-// How many pixels the two spans share; none for an empty one.
-std::int64_t Shared(std::int64_t from1, std::int64_t size1, std::int64_t from2, std::int64_t size2)
-{
-    if (size1 <= 0 || size2 <= 0)
-        return 0;
-    return std::max<std::int64_t>(0, std::min(from1 + size1, from2 + size2) - std::max(from1, from2));
-}
-
-// Where a span of size starts, as near to wanted as leaves a grip of it on the
-// span from from of length: its leading grip (a title bar along the top) when
-// leadingGrip, else any part of it.
-std::int64_t Reachable(std::int64_t wanted, std::int64_t size, std::int64_t from, std::int64_t length,
-                       bool leadingGrip)
-{
-    const std::int64_t grip = std::min<std::int64_t>(kReachableGrip, size);
-    const std::int64_t lowest = leadingGrip ? from : from + grip - size;
-    const std::int64_t highest = std::max(lowest, from + length - grip);
-    return std::clamp(wanted, lowest, highest);
 }
 
 // Sets the inside by the frame the window system tells now: Qt's own placing
@@ -170,61 +152,41 @@ private:
 
 }  // namespace
 
-QRect ReachableRect(const TStoredRect& stored, const QList<QRect>& areas, QSize smallest)
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize leastInside, QSize raisedInside,
+                    TFrameOf frameOf)
 {
-    std::int64_t width = std::max<std::int64_t>(stored.width, smallest.width());
-    std::int64_t height = std::max<std::int64_t>(stored.height, smallest.height());
-    std::int64_t left = stored.left;
-    std::int64_t top = stored.top;
-
-    // The area that holds the most of it.
-    const QRect* area = nullptr;
-    std::int64_t most = 0;
-    for (const QRect& candidate : areas) {
-        const std::int64_t shared = Shared(left, width, candidate.x(), candidate.width()) *
-                                    Shared(top, height, candidate.y(), candidate.height());
-        if (shared > most) {
-            most = shared;
-            area = &candidate;
-        }
-    }
-    if (area == nullptr) {
-        if (areas.isEmpty())
-            return {};
-        area = &areas.first();
-        left = area->x();
-        top = area->y();
-    }
-
-    width = std::min<std::int64_t>(width, std::max(area->width(), smallest.width()));
-    height = std::min<std::int64_t>(height, std::max(area->height(), smallest.height()));
-    left = Reachable(left, width, area->x(), area->width(), false);
-    top = Reachable(top, height, area->y(), area->height(), true);
-    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(width), static_cast<int>(height)};
-}
-
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize smallestInside, TFrameOf frameOf)
-{
-    QList<QRect> areas;
+    std::vector<TScreenRect> areas;
+    auto add = [&areas](const QScreen* screen) {
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    };
     if (const QScreen* primary = QGuiApplication::primaryScreen())
-        areas.append(primary->availableGeometry());
+        add(primary);
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen != QGuiApplication::primaryScreen())
-            areas.append(screen->availableGeometry());
+            add(screen);
     }
     const QMargins frame = frameOf(window);
-    const QSize inside = SmallestInside(window, smallestInside);
-    const QSize smallest = inside + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QRect outer = ReachableRect(stored, areas, smallest);
-    if (outer.isNull())
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize least = SmallestInside(window, leastInside);
+    const QSize outerLeast = least + frameSize;
+    const QSize outerRaised = raisedInside + frameSize;
+    const std::optional<TScreenRect> placed = ReachableRect(
+        stored, areas, {outerLeast.width(), outerLeast.height()}, {outerRaised.width(), outerRaised.height()});
+    if (!placed)
         return;
-    SetOuterRect(window, outer, inside, frameOf);
-    new TLateFrameWatch(window, outer, inside, frameOf);
+    const QRect outer(placed->left, placed->top, placed->width, placed->height);
+    // A raised size is one of the inside: a frame told later must not cut it.
+    const QSize floor(
+        stored.width < outerLeast.width() ? std::max(least.width(), raisedInside.width()) : least.width(),
+        stored.height < outerLeast.height() ? std::max(least.height(), raisedInside.height()) : least.height());
+    SetOuterRect(window, outer, floor, frameOf);
+    new TLateFrameWatch(window, outer, floor, frameOf);
 }
 
-void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize smallestInside)
+void PlaceOuterRect(QWidget& window, const TStoredRect& stored, QSize leastInside, QSize raisedInside)
 {
-    PlaceOuterRect(window, stored, smallestInside, FrameOf);
+    PlaceOuterRect(window, stored, leastInside, raisedInside, FrameOf);
 }
 
 QRect OuterRect(const QWidget& window)

@@ -32,9 +32,11 @@ inline constexpr TText kCannotOpenClipboard{"クリップボードを開くこ�
 // (a second, on Wayland), though it may still be sending.
 inline constexpr TText kClipboardOwnerTooSlow{"クリップボードの内容を持つプログラムが時間内に応答しませんでした",
                                               "The program holding the clipboard did not answer in time"};
-inline constexpr TText kInvalidDataType{"'%s' のデータ型が不正です", "Invalid data type for '%s'"};
-inline constexpr TText kCannotGetValue{"'%s' の取得に失敗しました", "Failed to read '%s'"};
-inline constexpr TText kCannotSetValue{"'%s' の設定に失敗しました", "Failed to write '%s'"};
+// The English does not end in the quoted name: the failure path's full stop
+// goes only after a character above ".".
+inline constexpr TText kInvalidDataType{"'%s' のデータ型が不正です", "The data type of '%s' is invalid"};
+inline constexpr TText kCannotGetValue{"'%s' の取得に失敗しました", "'%s' could not be read"};
+inline constexpr TText kCannotSetValue{"'%s' の設定に失敗しました", "'%s' could not be written"};
 inline constexpr TText kCannotCreateKey{"キー %s の作成に失敗しました", "Failed to create key %s"};
 
 // Replaces the first "%s" of pattern by arg, byte for byte.

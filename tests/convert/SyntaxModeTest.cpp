@@ -28,15 +28,11 @@ using test::Capture;
 using test::Outcome;
 using test::Visible;
 
-const std::string G = "<font color=\"#006600\">";  // comment opening
-const std::string F = "</font>";
-const std::string N = "&nbsp;";
-const std::string BR = "<br>\r\n";
-
-std::string K(const std::string& word)
-{
-    return "<font color=\"#000099\">" + word + F;
-}
+using test::vba::BR;
+using test::vba::F;
+using test::vba::G;
+using test::vba::K;
+using test::vba::N;
 
 TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2",
                     TSourceEncoding encoding = TSourceEncoding::Utf8)
@@ -164,6 +160,8 @@ const Case kCases[] = {
     {"LF-only lines end strings and start statements", "s = \"a\nRem x",
      "s" + N + "=" + N + "&quot;a" + G + "Rem" + N + "x" + F},
     {"CR-only lines", "If x\rEnd If\r", K("If") + N + "x" + BR + K("End") + N + K("If") + BR},
+    {"continued Option, LF-only lines", "Option Compare _\nDatabase\n",
+     K("Option") + N + K("Compare") + N + "_" + K("Database")},
     // Options
     {"comment colouring off still hides keywords", "' End\r\nEnd", "'" + N + "End" + BR + K("End"), Vba(false)},
     {"tabs everywhere", "\tIf \"\t\" '\t",
@@ -255,6 +253,9 @@ std::string VbaLikeText(std::mt19937& rng)
         "\r\n", "\r", "\n", "<", "&", "\x83\x5C", "\x83\x5B", "\x82\xA0", "\xE6\x97\xA5", "1", "Me", "ParamArray",
         "SavePicture", "SavePictures", "#", "!", "10", "Name", "Type", "Enum", "Option", "Database", "Open",
         "Binary", "Public", "For", "Step", "Error", "On", "\xE5\x90\x8D", "\x96\xBC",
+        // Statements across lines and one-line Ifs, assignments, type characters.
+        " _\r\n", "=", " = ", "Then", "Else", "Mid", "Reset", "Line", "String", "$", "!", "&", "^", "%", "Declare",
+        "Lib",
         // Longer than a block: the runs inside comments and strings that the
         // plain mode's scan writes.
         " a<b & c\t'd' \x82\xA0 and so on, and so on, and so on, and so on, and so on, to the end "};

@@ -105,8 +105,74 @@ inline const std::vector<LineCase> kLineCases = {
     {"variable named Name, assignment to Text", "Private Name As String: Text = Name\r\n",
      K("Private") + N + "Name" + N + K("As") + N + K("String") + ":" + N + "Text" + N + "=" + N + "Name" + BR},
     {"statement words of file work", "Line Input #1, s: Width #1, 80: Kill f\r\n",
-     K("Line") + N + K("Input") + N + "#1," + N + "s:" + N + K("Width") + N + "#1," + N + "80:" + N + K("Kill") +
-         N + "f" + BR},
+     K("Line") + N + K("Input") + N + "#1," + N + "s:" + N + K("Width") + N + "#1," + N + "80:" + N + "Kill" + N +
+         "f" + BR},
+    // A statement word followed by '=' is a name being assigned; the Mid
+    // statement's '=' comes after its arguments.
+    {"property body assigning Name", "    Name = mName\r\n", N4 + "Name" + N + "=" + N + "mName" + BR},
+    {"file reader assigning line", "line = Trim$(line)\r\n", "line" + N + "=" + N + "Trim$(line)" + BR},
+    {"statement words assigned", "Width = 330: Reset = True: Error = 0\r\n",
+     "Width" + N + "=" + N + "330:" + N + "Reset" + N + "=" + N + K("True") + ":" + N + "Error" + N + "=" + N +
+         "0" + BR},
+    {"blanks and a tab before the equals", "Name  \t= 1: Reset \r\n",
+     "Name" + N + N + N + N + "=" + N + "1:" + N + K("Reset") + N + BR},
+    {"Mid statement and a variable Mid", "Mid$(s, 1, 1) = \"*\": Mid = 2\r\n",
+     K("Mid$") + "(s," + N + "1," + N + "1)" + N + "=" + N + "&quot;*&quot;:" + N + "Mid" + N + "=" + N + "2" +
+         BR},
+    // A continued line goes on with the statement above it.
+    {"continued argument list", "Me.Move 0, 0, _\r\n    Width, Height\r\n",
+     K("Me") + ".Move" + N + "0," + N + "0," + N + "_" + BR + N4 + "Width," + N + "Height" + BR},
+    {"continued call", "x = Split( _\r\n    line, \",\")\r\n",
+     "x" + N + "=" + N + "Split(" + N + "_" + BR + N4 + "line," + N + "&quot;,&quot;)" + BR},
+    {"continued Declare", "Private Declare PtrSafe Function F Lib \"k\" _\r\n    Alias \"G\" () As Long\r\n",
+     K("Private") + N + K("Declare") + N + K("PtrSafe") + N + K("Function") + N + "F" + N + K("Lib") + N +
+         "&quot;k&quot;" + N + "_" + BR + N4 + K("Alias") + N + "&quot;G&quot;" + N + "()" + N + K("As") + N +
+         K("Long") + BR},
+    {"continued Declare before Lib", "Private Declare PtrSafe _\r\nSub S Lib \"k\" ()\r\n",
+     K("Private") + N + K("Declare") + N + K("PtrSafe") + N + "_" + BR + K("Sub") + N + "S" + N + K("Lib") + N +
+         "&quot;k&quot;" + N + "()" + BR},
+    {"continued Open and For", "Open f For Binary _\r\n    Access Read As #1: For i = 1 To 9 _\r\n Step 2\r\n",
+     K("Open") + N + "f" + N + K("For") + N + K("Binary") + N + "_" + BR + N4 + K("Access") + N + K("Read") + N +
+         K("As") + N + "#1:" + N + K("For") + N + "i" + N + "=" + N + "1" + N + K("To") + N + "9" + N + "_" + BR +
+         N + K("Step") + N + "2" + BR},
+    {"no continuation inside a string", "s = \"a _\r\nName a As b\r\n",
+     "s" + N + "=" + N + "&quot;a" + N + "_" + BR + K("Name") + N + "a" + N + K("As") + N + "b" + BR},
+    // A bracketed name runs to its ']'.
+    {"apostrophe in a bracketed name", "If IsNull(Me![Owner's Name]) Then\r\n",
+     K("If") + N + "IsNull(" + K("Me") + "![Owner's" + N + "Name])" + N + K("Then") + BR},
+    {"quote and colon in a bracketed name", "x = [a\"b] And [c:Name] d\r\n",
+     "x" + N + "=" + N + "[a&quot;b]" + N + K("And") + N + "[c:Name]" + N + "d" + BR},
+    // Then and Else of a one-line If start a statement.
+    {"one-line If opening a file", "If a Then Open f For Append As #1\r\n",
+     K("If") + N + "a" + N + K("Then") + N + K("Open") + N + "f" + N + K("For") + N + K("Append") + N + K("As") +
+         N + "#1" + BR},
+    {"one-line If reading a line", "If Not EOF(1) Then Line Input #1, s\r\n",
+     K("If") + N + K("Not") + N + "EOF(1)" + N + K("Then") + N + K("Line") + N + K("Input") + N + "#1," + N + "s" +
+         BR},
+    {"one-line If with Else", "If x Then Name a As b Else Kill a\r\n",
+     K("If") + N + "x" + N + K("Then") + N + K("Name") + N + "a" + N + K("As") + N + "b" + N + K("Else") + N +
+         "Kill" + N + "a" + BR},
+    {"one-line If assigning", "If x Then Name = 1 Else Reset\r\n",
+     K("If") + N + "x" + N + K("Then") + N + "Name" + N + "=" + N + "1" + N + K("Else") + N + K("Reset") + BR},
+    // A name with its type character is one token.
+    {"reserved words with a type character", "s = String$(3, \"-\") & Date$ & Time$ & Input$(1, #1)\r\n",
+     "s" + N + "=" + N + K("String$") + "(3," + N + "&quot;-&quot;)" + N + "&amp;" + N + K("Date$") + N + "&amp;" +
+         N + "Time$" + N + "&amp;" + N + K("Input$") + "(1," + N + "#1)" + BR},
+    {"type characters and the operators they may be", "x& = rs!Name & Me![a] & y& & z^2 & Me!b\r\n",
+     "x&amp;" + N + "=" + N + "rs!Name" + N + "&amp;" + N + K("Me") + "![a]" + N + "&amp;" + N + "y&amp;" + N +
+         "&amp;" + N + "z^2" + N + "&amp;" + N + K("Me") + "!b" + BR},
+    // One rule for kin words: the reserved ones everywhere, the library's
+    // procedures nowhere.
+    {"procedures of the library", "Kill f: MkDir d: Beep: SaveSetting a, b, c, d: DeleteSetting a: Load x\r\n",
+     "Kill" + N + "f:" + N + "MkDir" + N + "d:" + N + "Beep:" + N + "SaveSetting" + N + "a," + N + "b," + N +
+         "c," + N + "d:" + N + "DeleteSetting" + N + "a:" + N + "Load" + N + "x" + BR},
+    {"reserved functions", "n = Len(s) + LenB(s) + CInt(x) + Int(x) + Fix(x) + UBound(v) - LBound(v)\r\n",
+     "n" + N + "=" + N + K("Len") + "(s)" + N + "+" + N + K("LenB") + "(s)" + N + "+" + N + K("CInt") + "(x)" + N +
+         "+" + N + K("Int") + "(x)" + N + "+" + N + K("Fix") + "(x)" + N + "+" + N + K("UBound") + "(v)" + N +
+         "-" + N + K("LBound") + "(v)" + BR},
+    {"reserved names as statements", "x = Array(1): DoEvents: Debug.Print x: Set r = InputBox(\"a\", Type:=8)\r\n",
+     "x" + N + "=" + N + K("Array") + "(1):" + N + K("DoEvents") + ":" + N + K("Debug") + ".Print" + N + "x:" + N +
+         K("Set") + N + "r" + N + "=" + N + "InputBox(&quot;a&quot;," + N + K("Type") + ":=8)" + BR},
     // Column-1 tags nest; a keyword in the column-1 colour needs none of its own.
     {"column 1 bold and blue", "Sub A()\r\n", "<b><font color=\"#000099\">Sub" + N + "A()</font></b>" + BR, true,
      true},
@@ -187,6 +253,75 @@ inline const std::vector<ModuleCase> kModules = {
          N + "GetTickCount" + BR + N4 + K("#If") + N + "既定" + N + K("Then") + BR + N4 + N4 + "経過" + N + "=" +
          N + "GetTickCount" + N + "-" + N + "開始" + BR + N4 + K("#End") + N + K("If") + BR + K("End") + N +
          K("Function") + BR},
+    {"class with a Name property and a file reader",
+     "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"顧客\"\r\n"
+     "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = False\r\n"
+     "Attribute VB_PredeclaredId = False\r\nAttribute VB_Exposed = False\r\nOption Explicit\r\n\r\n"
+     "Private mName As String\r\n\r\nPublic Property Get Name() As String\r\n    Name = mName\r\nEnd Property\r\n\r\n"
+     "Public Property Let Name(ByVal 値 As String)\r\n    mName = 値\r\nEnd Property\r\n\r\n"
+     "Public Function 集計(ByVal path As String) As Long\r\n    Dim line As String, n As Long\r\n"
+     "    Open path For Input As #1\r\n    Do Until EOF(1)\r\n        Line Input #1, line\r\n"
+     "        line = Trim$(line)\r\n        If Len(line) > 0 Then n = n + 1 ' 件数\r\n    Loop\r\n"
+     "    Close #1\r\n    集計 = n\r\nEnd Function\r\n",
+     K("Option") + N + K("Explicit") + BR + BR + K("Private") + N + "mName" + N + K("As") + N + K("String") + BR +
+         BR + K("Public") + N + K("Property") + N + K("Get") + N + "Name()" + N + K("As") + N + K("String") + BR +
+         N4 + "Name" + N + "=" + N + "mName" + BR + K("End") + N + K("Property") + BR + BR + K("Public") + N +
+         K("Property") + N + K("Let") + N + "Name(" + K("ByVal") + N + "値" + N + K("As") + N + K("String") + ")" +
+         BR + N4 + "mName" + N + "=" + N + "値" + BR + K("End") + N + K("Property") + BR + BR + K("Public") + N +
+         K("Function") + N + "集計(" + K("ByVal") + N + "path" + N + K("As") + N + K("String") + ")" + N +
+         K("As") + N + K("Long") + BR + N4 + K("Dim") + N + "line" + N + K("As") + N + K("String") + "," + N +
+         "n" + N + K("As") + N + K("Long") + BR + N4 + K("Open") + N + "path" + N + K("For") + N + K("Input") + N +
+         K("As") + N + "#1" + BR + N4 + K("Do") + N + K("Until") + N + "EOF(1)" + BR + N4 + N4 + K("Line") + N +
+         K("Input") + N + "#1," + N + "line" + BR + N4 + N4 + "line" + N + "=" + N + "Trim$(line)" + BR + N4 + N4 +
+         K("If") + N + K("Len") + "(line)" + N + "&gt;" + N + "0" + N + K("Then") + N + "n" + N + "=" + N + "n" +
+         N + "+" + N + "1" + N + G + "'" + N + "件数" + F + BR + N4 + K("Loop") + BR + N4 + K("Close") + N + "#1" +
+         BR + N4 + "集計" + N + "=" + N + "n" + BR + K("End") + N + K("Function") + BR},
+    {"Access form with an apostrophe in a field name",
+     "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"Form_顧客\"\r\n"
+     "Attribute VB_GlobalNameSpace = False\r\nAttribute VB_Creatable = True\r\nAttribute VB_PredeclaredId = True\r\n"
+     "Attribute VB_Exposed = False\r\nOption Compare Database\r\nOption Explicit\r\n\r\n"
+     "Private Sub Form_BeforeUpdate(Cancel As Integer)\r\n    If IsNull(Me![Owner's Name]) Then\r\n"
+     "        MsgBox \"氏名\", vbExclamation ' 顧客名\r\n        Cancel = True\r\n"
+     "    ElseIf Me![顧客名] = \"\" Then Me![顧客名] = Me![Owner's Name]\r\n    End If\r\nEnd Sub\r\n",
+     K("Option") + N + K("Compare") + N + K("Database") + BR + K("Option") + N + K("Explicit") + BR + BR +
+         K("Private") + N + K("Sub") + N + "Form_BeforeUpdate(Cancel" + N + K("As") + N + K("Integer") + ")" + BR +
+         N4 + K("If") + N + "IsNull(" + K("Me") + "![Owner's" + N + "Name])" + N + K("Then") + BR + N4 + N4 +
+         "MsgBox" + N + "&quot;氏名&quot;," + N + "vbExclamation" + N + G + "'" + N + "顧客名" + F + BR + N4 + N4 +
+         "Cancel" + N + "=" + N + K("True") + BR + N4 + K("ElseIf") + N + K("Me") + "![顧客名]" + N + "=" + N +
+         "&quot;&quot;" + N + K("Then") + N + K("Me") + "![顧客名]" + N + "=" + N + K("Me") + "![Owner's" + N +
+         "Name]" + BR + N4 + K("End") + N + K("If") + BR + K("End") + N + K("Sub") + BR},
+    {"module with Declare lines split under #If VBA7",
+     "Attribute VB_Name = \"経過\"\r\nOption Explicit\r\n\r\n#If VBA7 Then\r\n"
+     "Private Declare PtrSafe Function GetTickCount _\r\n    Lib \"kernel32\" () As Long\r\n"
+     "Private Declare PtrSafe Sub Sleep Lib \"kernel32\" _\r\n    Alias \"Sleep\" (ByVal ms As Long)\r\n#Else\r\n"
+     "Private Declare _\r\n    Function GetTickCount Lib \"kernel32\" () As Long\r\n#End If\r\n\r\n"
+     "Public Sub 経過()\r\n    Sleep 10 ' 処理\r\nEnd Sub\r\n",
+     K("Option") + N + K("Explicit") + BR + BR + K("#If") + N + "VBA7" + N + K("Then") + BR + K("Private") + N +
+         K("Declare") + N + K("PtrSafe") + N + K("Function") + N + "GetTickCount" + N + "_" + BR + N4 + K("Lib") +
+         N + "&quot;kernel32&quot;" + N + "()" + N + K("As") + N + K("Long") + BR + K("Private") + N +
+         K("Declare") + N + K("PtrSafe") + N + K("Sub") + N + "Sleep" + N + K("Lib") + N + "&quot;kernel32&quot;" +
+         N + "_" + BR + N4 + K("Alias") + N + "&quot;Sleep&quot;" + N + "(" + K("ByVal") + N + "ms" + N + K("As") +
+         N + K("Long") + ")" + BR + K("#Else") + BR + K("Private") + N + K("Declare") + N + "_" + BR + N4 +
+         K("Function") + N + "GetTickCount" + N + K("Lib") + N + "&quot;kernel32&quot;" + N + "()" + N + K("As") +
+         N + K("Long") + BR + K("#End") + N + K("If") + BR + BR + K("Public") + N + K("Sub") + N + "経過()" + BR +
+         N4 + "Sleep" + N + "10" + N + G + "'" + N + "処理" + F + BR + K("End") + N + K("Sub") + BR},
+    {"module with one-line Ifs that open, read, rename and delete",
+     "Attribute VB_Name = \"集計\"\r\nOption Explicit\r\n\r\n"
+     "Public Sub 続き(ByVal f As String, ByVal g As String)\r\n    Dim s As String\r\n"
+     "    If Dir(f) = \"\" Then Open f For Output As #1: Close #1\r\n    Open f For Input As #1\r\n"
+     "    If Not EOF(1) Then Line Input #1, s Else s = \"処理\"\r\n    Close #1\r\n"
+     "    If Len(g) Then Name f As g Else Kill f\r\n    Kill g: If s = \"\" Then Kill f\r\nEnd Sub\r\n",
+     K("Option") + N + K("Explicit") + BR + BR + K("Public") + N + K("Sub") + N + "続き(" + K("ByVal") + N + "f" +
+         N + K("As") + N + K("String") + "," + N + K("ByVal") + N + "g" + N + K("As") + N + K("String") + ")" +
+         BR + N4 + K("Dim") + N + "s" + N + K("As") + N + K("String") + BR + N4 + K("If") + N + "Dir(f)" + N +
+         "=" + N + "&quot;&quot;" + N + K("Then") + N + K("Open") + N + "f" + N + K("For") + N + K("Output") + N +
+         K("As") + N + "#1:" + N + K("Close") + N + "#1" + BR + N4 + K("Open") + N + "f" + N + K("For") + N +
+         K("Input") + N + K("As") + N + "#1" + BR + N4 + K("If") + N + K("Not") + N + "EOF(1)" + N + K("Then") +
+         N + K("Line") + N + K("Input") + N + "#1," + N + "s" + N + K("Else") + N + "s" + N + "=" + N +
+         "&quot;処理&quot;" + BR + N4 + K("Close") + N + "#1" + BR + N4 + K("If") + N + K("Len") + "(g)" + N +
+         K("Then") + N + K("Name") + N + "f" + N + K("As") + N + "g" + N + K("Else") + N + "Kill" + N + "f" + BR +
+         N4 + "Kill" + N + "g:" + N + K("If") + N + "s" + N + "=" + N + "&quot;&quot;" + N + K("Then") + N +
+         "Kill" + N + "f" + BR + K("End") + N + K("Sub") + BR},
 };
 
 inline void PrintTo(const ModuleCase& c, std::ostream* os)

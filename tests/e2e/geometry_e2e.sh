@@ -4,7 +4,7 @@
 # so the frame must land on it at start and the same numbers must be written
 # at exit, run after run; one the window cannot take as it is (an unreadable
 # edge, the ends of the integer range, no size) opens with its title bar on the
-# screen. A frame arrives only once the window is mapped, which the offscreen
+# screen, while a narrow one the user made stays narrow. A frame arrives only once the window is mapped, which the offscreen
 # platform of the unit tests never shows.
 #
 # Usage: geometry_e2e.sh PATH-TO-VINTREL
@@ -162,6 +162,7 @@ cases=(
     "corner at the ends of the range|Left=$max Top=$min||frame_is|0 0 610 450"
     "everything at the ends of the range|Left=$min Top=$min Width=$max Height=$max||frame_is|0 0 $screen_width $screen_height"
     "title bar above the screen|Left=300 Top=-300 Width=700 Height=400||frame_is|300 0 700 400"
+    "narrower than the panel|Left=100 Top=120 Width=502 Height=400||frame_is|100 120 502 400"
     "no size|Left=200 Top=150 Width=0 Height=$min||frame_usable_at|200 150"
 )
 

@@ -3,12 +3,14 @@
 # result to translation_check: a source text that is new to the file, or whose
 # English went missing, fails the test, and so does a Japanese text anywhere in
 # the sources that has no English.
-#   cmake -DLUPDATE=... -DCHECKER=... -DSOURCE_DIR=... -DTS=... -DWORK=... -P CheckTranslations.cmake
+#   cmake -DLUPDATE=... -DCHECKER=... -DSOURCE_DIR=... -DSOURCES=... -DTS=... -DWORK=... -P CheckTranslations.cmake
+#   SOURCES: the files lupdate reads, apart by "|".
 file(MAKE_DIRECTORY "${WORK}")
+string(REPLACE "|" ";" sources "${SOURCES}")
 configure_file("${TS}" "${WORK}/vintrel_en.ts" COPYONLY)
 execute_process(
     COMMAND "${LUPDATE}" -silent -I "${SOURCE_DIR}" -locations none -no-obsolete
-            "${SOURCE_DIR}/app" "${SOURCE_DIR}/mainwindow" "${SOURCE_DIR}/help" "${SOURCE_DIR}/settings"
+            ${sources}
             -ts "${WORK}/vintrel_en.ts"
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

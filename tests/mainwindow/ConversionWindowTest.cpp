@@ -362,6 +362,40 @@ TEST_F(ConversionWindowTest, TheAllFilesFilterShowsNamesWithoutADot)
     EXPECT_EQ(Area(), "all:<br>\r\n\r\n");
 }
 
+// The patterns each entry shows, as the classic dialog reads them.
+TEST_F(ConversionWindowTest, EachOpenFilterShowsItsFiles)
+{
+    struct Case {
+        QString filter;
+        QStringList shown;
+        QStringList hidden;
+    };
+    const Case cases[] = {
+        {QStringLiteral("テキストファイル (*.txt)"), {"a.txt"}, {"Module1.bas", "a.htm"}},
+        {QStringLiteral("VBA ファイル (*.bas;*.cls;*.frm)"),
+         {"Module1.bas", "Class1.cls", "UserForm1.frm"},
+         {"a.txt", "UserForm1.frx", "Module1.bas.txt"}},
+    };
+    const bool asked = test::AnswerModal(
+        [&] { window->cmdConvertFile->click(); },
+        [&](QWidget* modal) {
+            auto* dialog = static_cast<QFileDialog*>(modal);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.filter.toStdString());
+                ASSERT_TRUE(dialog->nameFilters().contains(c.filter));
+                dialog->selectNameFilter(c.filter);
+                emit dialog->filterSelected(c.filter);
+                const QStringList patterns = dialog->findChild<QFileSystemModel*>()->nameFilters();
+                for (const QString& name : c.shown)
+                    EXPECT_TRUE(QDir::match(patterns, name)) << name.toStdString();
+                for (const QString& name : c.hidden)
+                    EXPECT_FALSE(QDir::match(patterns, name)) << name.toStdString();
+            }
+            dialog->reject();
+        });
+    EXPECT_TRUE(asked);
+}
+
 TEST(FailureText, AppendsAFullStopUnlessTheTextEndsInACharacterUpToIt)
 {
     struct Case {

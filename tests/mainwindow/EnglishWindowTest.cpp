@@ -11,8 +11,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +25,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTreeView>
 
 #include "GuiTestSupport.h"
 #include "app/FailurePath.h"
@@ -29,7 +35,9 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "shared/Errors.h"
 #include "shared/Language.h"
+#include "shared/Messages.h"
 
 namespace vintrel {
 namespace {
@@ -124,11 +132,21 @@ TEST_F(EnglishWindow, EveryCaptionIsEnglishAndFitsItsDesignedPlace)
         EXPECT_EQ(p.control->text(), QString::fromUtf8(p.caption));
         EXPECT_LE(CaptionWidth(*p.control), p.bounds.width());
     }
-    // The label ends short of the tab-width box and shows its whole text.
-    EXPECT_EQ(w.Label1->text(), QStringLiteral("Tab size"));
+    // The label ends short of the tab-width box and shows its whole text, at
+    // the size of the other captions.
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("Tabs"));
+    EXPECT_EQ(w.Label1->font().pixelSize(), 12);
     EXPECT_EQ(w.Label1->pos(), QPoint(216, 8));
     EXPECT_GE(w.Label1->width(), w.Label1->fontMetrics().horizontalAdvance(w.Label1->text()));
     EXPECT_LE(w.Label1->geometry().right(), w.mmoTabSpace->x() - 1);
+    // The captions in the desktop's own face, not the designed Japanese one,
+    // whose stand-ins set Latin letters at a fixed width.
+    for (const QWidget* caption : {static_cast<QWidget*>(w.chkCommentColor), static_cast<QWidget*>(w.chkColBold),
+                                   static_cast<QWidget*>(w.chkColColor), static_cast<QWidget*>(w.Label1)}) {
+        SCOPED_TRACE(caption->objectName().toStdString());
+        EXPECT_EQ(QFontInfo(caption->font()).family(), QFontInfo(QApplication::font()).family());
+        EXPECT_FALSE(QFontInfo(caption->font()).fixedPitch());
+    }
     ExpectEnglish(w);
 }
 
@@ -152,7 +170,7 @@ TEST_F(EnglishWindow, MenusAreEnglishWithOneAccessLetterEachThatNoNeighbourShare
         {w.mnuOptions,
          {QStringLiteral("&Colour Comments"), QStringLiteral("&Bold Column-1 Lines"),
           QStringLiteral("Colour Column-1 L&ines"), QString(), QStringLiteral("Colour by &VBA Syntax"),
-          QStringLiteral("Strip Export &Header"), QString(), QStringLiteral("Copy as &Rich Text Too")}},
+          QStringLiteral("Strip Export &Header"), QString(), QStringLiteral("&Also Copy as HTML")}},
     };
     QList<const QAction*> everyMenu(bar.begin(), bar.end());
     for (const auto& [menu, captions] : menus) {
@@ -215,6 +233,24 @@ TEST_F(EnglishWindow, EveryMessageIsEnglishWithItsArgumentInPlace)
          QStringLiteral("Cannot create file %1.").arg(uncreatable)},
         {"no memory", [] { return test::CollectMessageBoxes([] { ShowFailure(std::bad_alloc()); }); },
          QStringLiteral("Out of memory.")},
+        {"a stored value of another type",
+         [] {
+             return test::CollectMessageBoxes(
+                 [] { Guarded([] { throw ERegistryException(Format(msg::kInvalidDataType, "TabSpace")); }); });
+         },
+         QStringLiteral("The data type of 'TabSpace' is invalid.")},
+        {"a stored value that cannot be read",
+         [] {
+             return test::CollectMessageBoxes(
+                 [] { Guarded([] { throw ERegistryException(Format(msg::kCannotGetValue, "Top")); }); });
+         },
+         QStringLiteral("'Top' could not be read.")},
+        {"a value that cannot be stored",
+         [] {
+             return test::CollectMessageBoxes(
+                 [] { Guarded([] { throw ERegistryException(Format(msg::kCannotSetValue, "FontName")); }); });
+         },
+         QStringLiteral("'FontName' could not be written.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.situation);
@@ -265,7 +301,43 @@ TEST_F(EnglishWindow, TheFileDialogsOfferEnglishFilters)
                           ExpectEnglish(*dialog);
                           dialog->reject();
                       });
-    EXPECT_EQ(openFilters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(openFilters, (QStringList{QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)"),
+                                        QStringLiteral("VBA files (*.bas;*.cls;*.frm)")}));
+}
+
+// Also on a German or French desktop, where Qt's file model alone would write
+// "6 Bytes" or "6 octets" and the date the desktop's way.
+TEST_F(EnglishWindow, TheFileDialogWritesSizesAndDatesInEnglish)
+{
+    const QString path = WriteFile("six.txt", "123456");
+    const QString expectedDate =
+        QLocale(QLocale::English).toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+    QStringList row;
+    test::AnswerModal([&] { window->cmdConvertFile->click(); },
+                      [&](QWidget* modal) {
+                          auto* dialog = qobject_cast<QFileDialog*>(modal);
+                          ASSERT_NE(dialog, nullptr);
+                          dialog->setDirectory(QFileInfo(path).absolutePath());
+                          const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+                          ASSERT_NE(view, nullptr);
+                          const QAbstractItemModel* model = view->model();
+                          test::RunUntil([&] {
+                              const QModelIndex root = view->rootIndex();
+                              for (int r = 0; r < model->rowCount(root); ++r) {
+                                  if (model->index(r, 0, root).data().toString() != u"six.txt")
+                                      continue;
+                                  row.clear();
+                                  for (int column = 0; column < 4; ++column)
+                                      row << model->index(r, column, root).data().toString();
+                                  return true;
+                              }
+                              return false;
+                          });
+                          dialog->reject();
+                      });
+    ASSERT_EQ(row.size(), 4) << "the dialog never listed the file";
+    EXPECT_EQ(row[1], QStringLiteral("6 bytes"));
+    EXPECT_EQ(row[3], expectedDate);
 }
 
 TEST_F(EnglishWindow, TheFontDialogAndQtsChooserInItAreEnglish)
@@ -278,6 +350,14 @@ TEST_F(EnglishWindow, TheFontDialogAndQtsChooserInItAreEnglish)
                                               static_cast<QDialog*>(modal)->reject();
                                           });
     ASSERT_TRUE(opened);
+    // Not filtered to Japanese faces with a Japanese sample, as the designed
+    // font's script would have it.
+    EXPECT_EQ(font.Charset, 128);
+    EXPECT_EQ(dialog.WritingSystemBox()->currentIndex(), static_cast<int>(QFontDatabase::Latin));
+    const auto* sample = dialog.FontChooser()->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    ASSERT_NE(sample, nullptr);
+    EXPECT_FALSE(sample->text().isEmpty());
+    EXPECT_FALSE(HasJapanese(sample->text())) << sample->text().toStdString();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Font"));
     EXPECT_EQ(dialog.OkButton()->text(), QStringLiteral("OK"));
     QStringList colours;

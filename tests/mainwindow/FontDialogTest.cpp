@@ -368,6 +368,29 @@ const RuleCase kRuleCases[] = {
      true,
      [](TOutputFont& f) { f.Name = kDejaVuMono; },
      {kDejaVu, kDejaVuMono}},
+    // Another face keeps the style the user had: upright stays upright even
+    // where the face lists a slanted style first.
+    {"AnotherFaceStaysUpright",
+     Font(kDejaVu, 0),
+     [](TFontDialog& d) {
+         ChooseWritingSystem(d, QFontDatabase::Any);
+         ChooseFace(d, kDejaVuMono);
+     },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Name = kDejaVuMono; },
+     {kDejaVu, kDejaVuMono}},
+    {"AnotherFaceStaysBoldAndItalic",
+     [] {
+         TOutputFont font = Font(kDejaVu, 0);
+         font.Bold = font.Italic = true;
+         return font;
+     }(),
+     [](TFontDialog& d) { ChooseFace(d, kDejaVuMono); },
+     Answer::Ok,
+     true,
+     [](TOutputFont& f) { f.Name = kDejaVuMono; },
+     {kDejaVu, kDejaVuMono}},
     {"PitchStaysWhateverItWas",
      Fixed(),
      [](TFontDialog& d) { test::ChooseFontSize(d, 14); },

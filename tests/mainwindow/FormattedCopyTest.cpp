@@ -1,6 +1,6 @@
 // The clipboard's flavours: a conversion's result as plain text and, as HTML,
 // its code block led by a face this machine has; plain text only with the
-// option off, and a hand copy always plain.
+// option off, and a hand copy of the whole area the same as the button's.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,11 +10,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <functional>
+#include <memory>
 
 #include "GuiTestSupport.h"
 #include "convert/HtmlBlock.h"
@@ -197,28 +201,57 @@ TEST_F(FormattedCopyTest, TheFileCommandOffersHtmlOnlyForItsResult)
     EXPECT_FALSE(Clipboard().hasHtml());
 }
 
-TEST_F(FormattedCopyTest, CopyingFromTheAreaByHandGivesPlainText)
+// What the help tells the user to do after an edit: Ctrl+A, Ctrl+C. While the
+// option is on, a copy of the whole area is the button's copy of what the area
+// holds; a part of it stays text only.
+TEST_F(FormattedCopyTest, ACopyOfTheWholeAreaByHandGivesTheButtonsFlavours)
 {
     Convert(kSource);
     window->mmoHTML->setFocus();
+    QTest::keyClick(window->mmoHTML, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(window->mmoHTML, QStringLiteral("x"));
+    const std::string edited = "x" + kFragment;
+    ASSERT_EQ(window->mmoHTML->TextBytes(), edited);
+
+    auto byKeys = [this] { QTest::keyClick(window->mmoHTML, Qt::Key_C, Qt::ControlModifier); };
+    auto byMenu = [this] {
+        const std::unique_ptr<QMenu> menu(window->mmoHTML->createStandardContextMenu());
+        auto* copy = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+        ASSERT_NE(copy, nullptr);
+        copy->trigger();
+    };
     struct Case {
         const char* what;
         bool whole;
+        bool formatted;
+        std::function<void()> copy;
     };
-    for (const Case& c : {Case{"the whole area", true}, Case{"a part", false}}) {
+    const Case cases[] = {
+        {"the whole area by keys", true, true, byKeys},
+        {"the whole area by the menu", true, true, byMenu},
+        {"the whole area, the option off", true, false, byKeys},
+        {"a part by keys", false, true, byKeys},
+        {"a part by the menu", false, true, byMenu},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (window->mnuCopyFormatted->isChecked() != c.formatted)
+            window->mnuCopyFormatted->trigger();
         QApplication::clipboard()->clear();
-        QTextCursor cursor = window->mmoHTML->textCursor();
         if (c.whole) {
-            cursor.select(QTextCursor::Document);
+            QTest::keyClick(window->mmoHTML, Qt::Key_A, Qt::ControlModifier);
         } else {
-            cursor.setPosition(0);
-            cursor.setPosition(5, QTextCursor::KeepAnchor);
+            QTextCursor cursor = window->mmoHTML->textCursor();
+            cursor.setPosition(1);
+            cursor.setPosition(6, QTextCursor::KeepAnchor);
+            window->mmoHTML->setTextCursor(cursor);
         }
-        window->mmoHTML->setTextCursor(cursor);
-        QTest::keyClick(window->mmoHTML, Qt::Key_C, Qt::ControlModifier);
-        EXPECT_EQ(Flavour("text/plain"), c.whole ? kFragment : "<font");
-        EXPECT_FALSE(Clipboard().hasHtml());
+        c.copy();
+        EXPECT_EQ(Flavour("text/plain"), c.whole ? edited : "<font");
+        EXPECT_EQ(Clipboard().hasHtml(), c.whole && c.formatted);
+        if (c.whole && c.formatted) {
+            EXPECT_EQ(Flavour("text/html"), BlockOf(edited));
+        }
     }
 }
 

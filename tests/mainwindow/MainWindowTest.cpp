@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -151,10 +152,24 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder)
         }
     }
 
-    EXPECT_EQ(window->ReadyOpenDialog()->nameFilters(),
-              (QStringList{"テキストファイル (*.txt)", "すべてのファイル (*.*)"}));
+    EXPECT_EQ(
+        window->ReadyOpenDialog()->nameFilters(),
+        (QStringList{"テキストファイル (*.txt)", "すべてのファイル (*.*)", "VBA ファイル (*.bas;*.cls;*.frm)"}));
     EXPECT_EQ(window->ReadySaveDialog()->nameFilters(),
               (QStringList{"HTMLファイル (*.htm;*.html)", "すべてのファイル (*.*)"}));
+}
+
+// An access letter O must not read as a zero: in a face that sets both in one
+// fixed width they look alike.
+TEST_F(MainWindowTest, TheMenusAccessLettersAreLegible)
+{
+    for (const QWidget* menu :
+         {static_cast<QWidget*>(window->MainMenu), static_cast<QWidget*>(window->mnuOptions)}) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        const QFontMetricsF metrics(menu->font());
+        EXPECT_GT(metrics.horizontalAdvance(u'O'), metrics.horizontalAdvance(u'0'))
+            << QFontInfo(menu->font()).family().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, FocusStartsOnTheDefaultButtonAndTabCyclesInOrder)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 #include "mainwindow/OutputFont.h"
 
@@ -208,30 +209,33 @@ TEST(OutputFontHeightOf, PixelsAsTheyAreAndPointsByTheResolution)
     }
 }
 
-TEST(Charsets, MapToWritingSystemsBothWays)
+// Every script that names a character set of its own is named back by it, and
+// no two scripts share one: a stored font reopens the dialog on its script.
+TEST(Charsets, MapToWritingSystemsAndBack)
 {
-    struct Case {
-        QFontDatabase::WritingSystem system;
-        std::int32_t charset;
-    };
-    const Case pairs[] = {
-        {QFontDatabase::Latin, 0},
-        {QFontDatabase::Japanese, 128},
-        {QFontDatabase::Korean, 129},
-        {QFontDatabase::SimplifiedChinese, 134},
-        {QFontDatabase::TraditionalChinese, 136},
-        {QFontDatabase::Greek, 161},
-        {QFontDatabase::Vietnamese, 163},
-        {QFontDatabase::Hebrew, 177},
-        {QFontDatabase::Arabic, 178},
-        {QFontDatabase::Cyrillic, 204},
-        {QFontDatabase::Thai, 222},
-        {QFontDatabase::Symbol, 2},
-    };
-    for (const Case& c : pairs) {
-        EXPECT_EQ(CharsetFromWritingSystem(c.system), c.charset) << c.charset;
-        EXPECT_EQ(WritingSystemFromCharset(c.charset), c.system) << c.charset;
+    std::map<std::int32_t, QFontDatabase::WritingSystem> named;
+    for (int k = QFontDatabase::Any; k < QFontDatabase::WritingSystemsCount; ++k) {
+        const auto system = static_cast<QFontDatabase::WritingSystem>(k);
+        const std::int32_t charset = CharsetFromWritingSystem(system);
+        if (charset == kDefaultCharset)
+            continue;
+        SCOPED_TRACE(QFontDatabase::writingSystemName(system).toStdString());
+        EXPECT_GE(charset, 0);
+        EXPECT_LE(charset, 255);
+        EXPECT_EQ(WritingSystemFromCharset(charset), system);
+        EXPECT_TRUE(named.emplace(charset, system).second) << "charset " << charset << " named twice";
     }
+    for (std::int32_t charset = 0; charset < 256; ++charset) {
+        const QFontDatabase::WritingSystem system = WritingSystemFromCharset(charset);
+        if (system != QFontDatabase::Any) {
+            EXPECT_EQ(WritingSystemFromCharset(CharsetFromWritingSystem(system)), system) << charset;
+        }
+    }
+    // The numbers the stored format and the designed font stand on.
+    EXPECT_EQ(CharsetFromWritingSystem(QFontDatabase::Japanese), kShiftJisCharset);
+    EXPECT_EQ(CharsetFromWritingSystem(QFontDatabase::Latin), kAnsiCharset);
+    EXPECT_EQ(CharsetFromWritingSystem(QFontDatabase::Symbol), kSymbolCharset);
+    EXPECT_EQ(WritingSystemFromCharset(TOutputFont::Designed().Charset), QFontDatabase::Japanese);
 }
 
 TEST(Charsets, ThoseWithoutAWritingSystemOfTheirOwn)

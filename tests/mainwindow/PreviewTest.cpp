@@ -1,10 +1,13 @@
 // The rendered preview beside the output area: hidden by default with the
-// window as before, the conversion as a browser shows it, following edits,
+// window as before, the conversion as a browser shows it in the block's own
+// face and size, following edits, other HTML as text that lays out at once,
 // bounded for huge texts, and nothing fetched or opened.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -16,9 +19,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QUrl>
+#include <random>
+#include <string>
 
 #include "GuiTestSupport.h"
+#include "PreviewMarkupCheck.h"
 #include "app/FirstStartValues.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
@@ -152,7 +159,7 @@ TEST_F(PreviewTest, ShowsTheConversionAsABrowserWouldAndFollowsEdits)
         QStringLiteral("' 合計 <値>\r\nSub A()\r\n\tIf a < b & c Then s = \"小\"\r\nEnd Sub\r\n"));
     window->cmdConvertClip->click();
     // Blanks shown as no-break spaces, each tab as two of them.
-    EXPECT_EQ(Shown(), QStringLiteral("' 合計 <値>\nSub A()\n  If a < b & c Then s = \"小\"\nEnd Sub\n"));
+    EXPECT_EQ(Shown(), QStringLiteral("' 合計 <値>\nSub A()\n  If a < b & c Then s = \"小\"\nEnd Sub"));
     const QTextBlock first = window->htmPreview->document()->firstBlock();
     EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(), QColor(0x00, 0x66, 0x00));
 
@@ -179,7 +186,7 @@ TEST_F(PreviewTest, ShowsTheCodeBlockOfTheResult)
     ShowPreview();
     QApplication::clipboard()->setText(QStringLiteral("x = 1  ' 合計\r\n"));
     window->cmdConvertClip->click();
-    EXPECT_EQ(Shown(), QStringLiteral("x = 1  ' 合計\n"));
+    EXPECT_EQ(Shown(), QStringLiteral("x = 1  ' 合計"));
 
     const QTextBlock first = window->htmPreview->document()->firstBlock();
     const QTextCharFormat code = first.begin().fragment().charFormat();
@@ -191,16 +198,43 @@ TEST_F(PreviewTest, ShowsTheCodeBlockOfTheResult)
     EXPECT_TRUE(first.text().startsWith(QStringLiteral("x = 1\u00A0\u00A0'")));
 }
 
-TEST_F(PreviewTest, UsesTheOutputFontAndFollowsItsChanges)
+// A browser shows the block upright in its own face and size, whatever the
+// output area is set in.
+TEST_F(PreviewTest, TakesNoneOfTheOutputFontsStyle)
 {
-    ShowPreview();
-    EXPECT_EQ(window->htmPreview->font(), window->mmoHTML->font());
     TOutputFont font = window->mmoHTML->OutputFont();
     font.Height = -20;
     font.Italic = true;
+    font.Bold = true;
+    font.Underline = true;
+    font.StrikeOut = true;
     window->mmoHTML->SetOutputFont(font);
-    EXPECT_EQ(window->htmPreview->font(), window->mmoHTML->font());
-    EXPECT_TRUE(window->htmPreview->font().italic());
+    ShowPreview();
+    QApplication::clipboard()->setText(QStringLiteral(" x = 1 ' 合計\r\nSub A()\r\n"));
+    window->chkColBold->setChecked(true);
+    window->cmdConvertClip->click();
+    EXPECT_EQ(Shown(), QStringLiteral(" x = 1 ' 合計\nSub A()"));
+
+    const QTextDocument& shown = *window->htmPreview->document();
+    int runs = 0;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        for (auto run = block.begin(); !run.atEnd(); ++run, ++runs) {
+            const QFont drawn = run.fragment().charFormat().font().resolve(shown.defaultFont());
+            SCOPED_TRACE(run.fragment().text().toStdString());
+            EXPECT_FALSE(drawn.italic());
+            EXPECT_FALSE(drawn.underline());
+            EXPECT_FALSE(drawn.strikeOut());
+            EXPECT_EQ(drawn.pointSizeF(), 10);
+        }
+    }
+    EXPECT_GE(runs, 2);
+    // Bold where the code is bold only.
+    const auto boldAt = [&](const QString& text) {
+        const QTextCursor found = shown.find(text);
+        return found.charFormat().font().resolve(shown.defaultFont()).bold();
+    };
+    EXPECT_FALSE(boldAt(QStringLiteral("合計")));
+    EXPECT_TRUE(boldAt(QStringLiteral("Sub")));
 }
 
 TEST_F(PreviewTest, FetchesNothingAndOpensNoLink)
@@ -219,7 +253,6 @@ TEST_F(PreviewTest, FetchesNothingAndOpensNoLink)
 
     const UrlCatcher catcher;
     ShowPreview();
-    // Qt's importer hides what follows a <link>, so it comes last.
     window->mmoHTML->SetText(QStringLiteral("<img src=\"%1r.png\"><img src=\"%2\"><img src=\"%3\"><br>"
                                             "<a href=\"%1page\">リンク</a><br>"
                                             "<link rel=\"stylesheet\" href=\"%1s.css\">")
@@ -228,7 +261,9 @@ TEST_F(PreviewTest, FetchesNothingAndOpensNoLink)
     Shown();
     Settle();
 
-    ASSERT_TRUE(window->htmPreview->document()->find(QStringLiteral("リンク")).charFormat().isAnchor());
+    // Other elements show as text.
+    EXPECT_TRUE(Shown().contains(QStringLiteral("<a href=\"%1page\">リンク</a>").arg(remote)));
+    EXPECT_FALSE(window->htmPreview->document()->find(QStringLiteral("リンク")).charFormat().isAnchor());
     const QRect where = window->htmPreview->cursorRect(window->htmPreview->document()->find(QStringLiteral("リ")));
     QTest::mouseClick(window->htmPreview->viewport(), Qt::LeftButton, {}, where.center());
     Settle();
@@ -269,153 +304,67 @@ std::string Repeated(std::string_view piece, std::size_t times)
     return text;
 }
 
-// Nesting that stalls the importer or overflows its stack, typed into the
-// area: the view shows what lies before the costly part, then says it stops.
-TEST_F(PreviewTest, DeepNestingIsShownUpToWhereItWouldStallWithANote)
+// HTML that Qt's own reading of it lays out for minutes or never: the view
+// shows it as the text it is, at once, and its layout stays as small as that
+// text.
+TEST_F(PreviewTest, HtmlBeyondTheProgramsOwnShowsAsTextAndLaysOutSmall)
 {
-    const QString note = QStringLiteral(
-        "（ここから先は表示に時間がかかりすぎるため、プレビューに表示していません）");
-    std::string levels;
-    for (int level = 1; level <= 3000; ++level)
-        levels += "<table><tr><td>L" + std::to_string(level) + " ";
-    const auto tables = [&](int depth) {
-        return levels.substr(0, levels.find("<table><tr><td>L" + std::to_string(depth + 1) + " "));
-    };
-    const auto cellsAfterRows = [](int depth) {
-        std::string html;
-        for (int level = 1; level <= depth; ++level)
-            html += "<td>M" + std::to_string(level) + " </td></tr>";
-        return html;
-    };
-    const auto filled = [](std::string_view piece) {
-        return "head " + Repeated(piece, TPreview::kRenderedBytes / piece.size() + 1);
-    };
     struct Case {
-        const char* name;
         std::string html;
-        QString shownStart;  // what the view must begin with, blanks and breaks as one blank
+        std::string shown;  // empty: the HTML itself
     };
     const Case cases[] = {
-        {"20 levels of tables", tables(20), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8")},
-        {"50 levels of tables", tables(50), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8")},
-        {"3000 levels of tables", tables(3000), QStringLiteral("L1 L2 L3 L4 L5 L6 L7 L8")},
-        {"<b> to the size cut", filled("<b>b"), QStringLiteral("head bbbb")},
-        {"<h1> to the size cut", filled("<h1>h"), QStringLiteral("head h h h")},
-        {"<ul><li> to the size cut", filled("<ul><li>u"), QStringLiteral("head u u u")},
-        {"<pre> to the size cut", filled("<pre>p"), QStringLiteral("head p p p")},
-        {"<div> to the size cut", filled("<div>d"), QStringLiteral("head d d d")},
-        {"<option> to the size cut", filled("<option>o"), QStringLiteral("head")},
-        {"one word to the size cut", filled("x"), QStringLiteral("head xxxx")},
-        // A cell after the end of its row opens a table of its own in the last one.
-        {"cells after their rows' ends", cellsAfterRows(50), QStringLiteral("M1 M2 M3 M4 M5 M6 M7 M8")},
-        {"cells of one table", "<table><tr>" + Repeated("<td>c</td>", 20000) + "</tr></table>",
-         QStringLiteral("c c c")},
+        {Repeated("<p style=\"margin-top:9000000px\">x</p>", 2), ""},
+        // Sizes are the block's.
+        {"<span style=\"font-size: 9000000px; line-height: 9000000px\">big</span>", "big"},
+        // The text shows a no-break space as a blank.
+        {Repeated("<\u00A0table><\u3000tr><\u2003td><1table><?table>", 20),
+         Repeated("< table><\u3000tr><\u2003td><1table><?table>", 20)},
+        {Repeated("<embed><input><col><wbr><b>", 20) + "x", Repeated("<embed><input><col><wbr>", 20) + "x"},
+        {Repeated("</ b><img src=x height=9000000>", 20), ""},
+        {Repeated("<\"img\">", 10000), ""},
+        {Repeated("<\"table\"><'tr'><&#116;d>", 40), Repeated("<\"table\"><'tr'><td>", 40)},
     };
     ShowPreview();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.html.substr(0, 60));
         window->mmoHTML->SetText(c.html);
         const QString shown = Shown();
-        Settle();
-        EXPECT_TRUE(shown.simplified().startsWith(c.shownStart)) << shown.left(60).toStdString();
-        EXPECT_TRUE(shown.endsWith(QStringLiteral("\n") + note)) << shown.right(60).toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("プレビューは先頭の")));
-        // Far less than the area holds is rendered, and never the deepest level.
-        EXPECT_LT(shown.size(), 40000) << shown.size();
-        EXPECT_FALSE(shown.contains(QStringLiteral("L20 ")) || shown.contains(QStringLiteral("M20 ")));
+        EXPECT_EQ(shown, QString::fromStdString(c.shown.empty() ? c.html : c.shown));
+        const QSizeF size = window->htmPreview->document()->documentLayout()->documentSize();
+        // A line of the view is some 15 px high; the text wraps at the view's width.
+        EXPECT_LT(size.height(),
+                  40.0 * static_cast<double>(1 + shown.size() * 10 / window->htmPreview->viewport()->width()))
+            << size.height();
     }
-    // Once the area holds what renders at once, the view shows it all again.
-    window->mmoHTML->SetText(tables(5) + "end");
-    EXPECT_EQ(Shown().simplified(), QStringLiteral("L1 L2 L3 L4 L5 end"));
+    // 10,000 levels of the elements that take effect: those past the bound show
+    // as text, and the bold ones are bold.
+    window->mmoHTML->SetText(Repeated("<b><i>", 5000) + "x");
+    EXPECT_TRUE(Shown().endsWith(QStringLiteral("<b><i>x")));
+    QTextCursor last(window->htmPreview->document());
+    last.movePosition(QTextCursor::End);
+    EXPECT_EQ(last.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(last.charFormat().fontItalic());
+    // A word longer than the view runs past its edge, as in a browser.
+    window->htmPreview->Render(std::string(2000, 'x') + " y");
+    EXPECT_EQ(window->htmPreview->document()->firstBlock().layout()->lineCount(), 2);
 }
 
-TEST(PreviewStallCut, CutsBeforeTheFirstTagPastABound)
+// Broken HTML drawn at random, through the view: each lays out within the
+// height of its text.
+TEST_F(PreviewTest, RandomDocumentsLayOutWithinTheirText)
 {
-    const std::string deepest = Repeated("<b>", kPreviewNesting);
-    const std::string tooDeep = deepest + "<i>x";
-    struct Case {
-        const char* name;
-        std::string html;
-        std::size_t cut;  // npos: nothing cut
-    };
-    constexpr std::size_t kAll = std::string::npos;
-    const Case cases[] = {
-        {"a converted fragment",
-         "<b>Sub</b>&nbsp;A()<br>&nbsp;&nbsp;x&nbsp;=&nbsp;1&nbsp;"
-         "<font color=\"#006600\">'&nbsp;c&lt;</font><br><b>End</b><br>\r\n",
-         kAll},
-        {"nesting up to the bound", deepest + "x", kAll},
-        {"one level past it", tooDeep, deepest.size()},
-        {"tag names in any case", Repeated("<B>", kPreviewNesting) + "<I>x", deepest.size()},
-        {"elements that end stay shallow", Repeated("<div><b>x</b></div>", 5000), kAll},
-        {"an end tag closes what opened inside", Repeated("<div><b><i>x</div>", 5000), kAll},
-        {"upper-case end tags", Repeated("<DIV><b>x</B></Div>", 5000), kAll},
-        {"an end tag without its start", Repeated("</b>", 500) + tooDeep, 500 * 4 + deepest.size()},
-        {"void elements", Repeated("<br><img src=\"a.png\"><hr><br/>", 1000), kAll},
-        {"siblings that end each other",
-         "<table>" + Repeated("<tr><td>a<td><b>b<p>c<p>d<li>e<li>f<dl><dt>g<dd><div>h", 200), kAll},
-        // The importer keeps these open, so they nest.
-        {"unclosed elements of other kinds", Repeated("<option>o", 200), 9 * kPreviewNesting},
-        {"a paragraph with an unclosed block in it", Repeated("<p><div>x", 200), 9 * (kPreviewNesting / 2)},
-        {"a list item with an unclosed element in it", Repeated("<li><b>x", 200), 8 * (kPreviewNesting / 2)},
-        {"tags inside a comment", "<!--" + tooDeep + "-->" + deepest, kAll},
-        // The importer reads the tags in a script or a style sheet too, each
-        // one level deeper.
-        {"tags inside a script", "<script>" + tooDeep + "</script>", 8 + deepest.size() - 3},
-        {"tags inside a style sheet", "<STYLE>" + tooDeep + "</STYLE>", 7 + deepest.size() - 3},
-        {"a blank before the name", Repeated("< b>", kPreviewNesting + 1), 4 * kPreviewNesting},
-        {"an unended tag", deepest + "<i", deepest.size()},
-        {"a '<' that starts no tag", Repeated("a <= b <> c <1 < 2 ", 1000) + deepest, kAll},
-        // A <td> after the end of its row opens a table of its own in the
-        // last one; a heading cell goes to the top.
-        {"cells without rows or tables", Repeated("<td>a<th>b", 1000), kAll},
-        {"cells after their rows' ends", Repeated("<td>a</tr>", 1000), 10 * (kPreviewNesting - 2)},
-        {"heading cells after rows' ends", Repeated("<th>a</tr>", 1000), kAll},
-        {"1000 pictures", Repeated("<img src=a.png>", 1000), kAll},
-        {"1001 pictures", Repeated("<IMG src=a.png>", 1001), 15 * 1000},
-        {"a long line of code", Repeated(Repeated("x&nbsp;", 1023) + "<br>\r\n", 20), kAll},
-        {"a word up to the bound", std::string(kPreviewUnbrokenText, 'x'), kAll},
-        {"a word past it", std::string(kPreviewUnbrokenText + 1, 'x'), kPreviewUnbrokenText},
-        {"an entity counts as one", Repeated("&nbsp;", kPreviewUnbrokenText + 1), 6 * kPreviewUnbrokenText},
-        {"so does a character of three bytes", Repeated("日", kPreviewUnbrokenText + 1), 3 * kPreviewUnbrokenText},
-        {"inline tags go on with the word", "<b>" + std::string(3000, 'x') + "</b><i>" + std::string(3000, 'x'),
-         3 + 3000 + 7 + kPreviewUnbrokenText - 3000},
-        {"blanks and line ends break it",
-         Repeated(std::string(4000, 'x') + " " + std::string(4000, 'x') + "<br>" + std::string(4000, 'x') + "</P>",
-                  5),
-         kAll},
-        {"comments and attributes are no text",
-         "<!--" + std::string(9000, 'x') + "--><a title=\"" + std::string(9000, 'x') + "\">", kAll},
-        {"100 style sheets", Repeated("<style>b{}</style>", 100), kAll},
-        {"101 style sheets", Repeated("<style>b{}</style>", 101), 18 * 100},
-    };
-    for (const Case& c : cases) {
-        const std::size_t expected = c.cut == kAll ? c.html.size() : c.cut;
-        EXPECT_EQ(PreviewStallCut(c.html), expected) << c.name;
+    std::mt19937 random(4711);
+    ShowPreview();
+    for (int document = 0; document < 40; ++document) {
+        const std::string html = test::RandomHtml(random, 20000);
+        window->htmPreview->Render(html);
+        const QTextDocument& shown = *window->htmPreview->document();
+        const double height = shown.documentLayout()->documentSize().height();
+        const double lines = 1 + shown.characterCount() * 10.0 / window->htmPreview->viewport()->width() +
+                             static_cast<double>(shown.toPlainText().count(u'\n'));
+        ASSERT_LT(height, 40.0 * lines) << html;
     }
-}
-
-TEST(PreviewCut, CutsAfterTheLastLineEndWithinTheLimit)
-{
-    struct Case {
-        const char* html;
-        std::size_t limit;
-        std::size_t cut;
-    };
-    const Case cases[] = {
-        {"short", 10, 5},
-        {"a<br>b<br>c", 10, 10},
-        {"a<br>b<br>c", 9, 5},
-        {"a<BR>bbbbbbb", 9, 5},
-        {"aaa\r\nbbbbbbb", 9, 5},
-        {"aaaaaaa", 4, 4},
-        // No line end: never inside a character (日 is three bytes).
-        {"aa\xE6\x97\xA5"
-         "bb",
-         4, 2},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PreviewCut(c.html, c.limit), c.cut) << c.html << " limit " << c.limit;
 }
 
 }  // namespace

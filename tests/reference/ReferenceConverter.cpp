@@ -1,8 +1,11 @@
 #include "ReferenceConverter.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
 
-#include "convert/VbaKeywords.h"
 #include "shared/IntegerSyntax.h"
 
 namespace vintrel::reference {
@@ -59,30 +62,70 @@ bool IsTrailByte(char ch)
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
 
-// Every line number VBA takes (a Long) has at most 10 digits; a longer run of
-// digits is no label.
-bool IsLineNumber(std::string_view word)
-{
-    if (word.size() > kLongestVbaKeyword)
-        return false;
-    for (const char ch : word)
-        if (ch < '0' || ch > '9')
-            return false;
-    return true;
-}
+// The syntax mode's words, from the language's rules, kept apart from the
+// converter's own table so that a wrong row there shows as a difference here.
+// All in lower case.
 
-bool IsRem(std::string_view word)
+// Reserved: keywords wherever they stand but as members and in brackets.
+const std::set<std::string> kReserved = {
+    // statements and declarations
+    "call", "case", "close", "const", "declare", "defbool", "defbyte", "defcur", "defdate", "defdbl", "defint",
+    "deflng", "deflnglng", "deflngptr", "defobj", "defsng", "defstr", "defvar", "dim", "do", "else", "elseif",
+    "end", "endif", "enum", "erase", "event", "exit", "for", "friend", "function", "get", "global", "gosub",
+    "goto", "if", "implements", "input", "let", "lock", "loop", "lset", "next", "on", "open", "option", "print",
+    "private", "public", "put", "raiseevent", "redim", "resume", "return", "rset", "seek", "select", "set",
+    "static", "stop", "sub", "type", "unlock", "wend", "while", "with", "write",
+    // inside statements
+    "any", "as", "byref", "byval", "each", "in", "new", "shared", "until", "withevents", "optional", "paramarray",
+    "preserve", "spc", "tab", "then", "to",
+    // operators
+    "addressof", "and", "eqv", "imp", "is", "like", "mod", "not", "or", "typeof", "xor",
+    // names and forms the language gives meaning
+    "abs", "cbool", "cbyte", "ccur", "cdate", "cdbl", "cdec", "cint", "clng", "clnglng", "clngptr", "csng", "cstr",
+    "cvar", "cverr", "date", "debug", "doevents", "fix", "int", "len", "lenb", "me", "pset", "scale", "sgn",
+    "string", "array", "circle", "inputb", "lbound", "ubound",
+    // types and literals
+    "boolean", "byte", "currency", "double", "integer", "long", "longlong", "longptr", "single", "variant", "true",
+    "false", "nothing", "empty", "null",
+    // kept for later
+    "cdecl", "decimal", "defdec",
+    // used as reserved words though the list leaves them out
+    "property", "object"};
+
+// Not reserved, but the first word of a statement the language defines;
+// followed by '=' it is a variable being assigned.
+const std::set<std::string> kStatementHeads = {"error", "line", "mid", "midb", "name", "reset", "width"};
+
+// The words that are keywords only inside the statement a word leads.
+const std::map<std::string, std::set<std::string>> kClauses = {
+    {"option", {"compare", "binary", "text", "database", "base", "explicit", "module"}},
+    {"open", {"append", "binary", "output", "random", "access", "read"}},
+    {"declare", {"ptrsafe", "lib", "alias"}},
+    {"for", {"step"}},
+    {"on", {"error"}}};
+
+// Before the word that leads a declaration.
+const std::set<std::string> kModifiers = {"public", "private", "friend", "global", "static"};
+
+std::string Lower(std::string_view word)
 {
-    if (word.size() != 3)
-        return false;
     std::string lower(word);
     for (char& ch : lower)
         if (ch >= 'A' && ch <= 'Z')
             ch = static_cast<char>(ch - 'A' + 'a');
-    return lower == "rem";
+    return lower;
 }
 
-// The syntax mode, one byte at a time, looking ahead to the end of each word.
+bool IsDigits(std::string_view word)
+{
+    for (const char ch : word)
+        if (ch < '0' || ch > '9')
+            return false;
+    return !word.empty();
+}
+
+// The syntax mode, statement by statement, one byte at a time and looking
+// ahead as far as a token needs.
 std::string ConvertVba(std::string_view text, const TConvertOptions& options)
 {
     std::string output;
@@ -92,10 +135,12 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
     bool inString = false;
     bool inBracket = false;
     bool statementStart = true;
-    bool continuation = false;
-    // The statement's words so far: the clauses that are keywords in it,
-    // modifiers or End before, and the fields of a Type or Enum block.
-    std::uint8_t clauses = 0;
+    bool commentGoesOn = false;
+    bool statementGoesOn = false;
+    // The statement so far: the word that leads it (after any modifiers),
+    // whether only modifiers came yet, whether it is an End; and whether the
+    // lines are the fields of a Type or an Enum.
+    std::string lead;
     bool afterModifier = false;
     bool afterEnd = false;
     bool inBlock = false;
@@ -104,26 +149,33 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
     const std::string blue = "<font color=\"#000099\">";
     const auto newStatement = [&] {
         statementStart = true;
-        clauses = 0;
+        lead.clear();
         afterModifier = afterEnd = false;
     };
-    const auto followLead = [&](const VbaWord& meaning, bool atStart) {
+    // word: the token's word in lower case, or empty for a name.
+    const auto follow = [&](const std::string& word, bool atStart) {
         if (atStart || afterModifier) {
-            clauses = meaning.opens;
-            afterModifier = meaning.lead == VbaLead::Modifier;
-            afterEnd = atStart && meaning.lead == VbaLead::End;
-            if (meaning.lead == VbaLead::Block)
+            lead = word;
+            afterModifier = kModifiers.count(word) != 0;
+            afterEnd = atStart && word == "end";
+            if (word == "type" || word == "enum")
                 inBlock = true;
             return;
         }
-        if (afterEnd && meaning.lead == VbaLead::Block)
+        if (afterEnd && (word == "type" || word == "enum"))
             inBlock = false;
         afterEnd = false;
     };
-    const auto keywordSpan = [&](std::string_view word) {
-        if (columnOneMark && options.ColColor)
-            return std::string(word);
-        return blue + std::string(word) + "</font>";
+    const auto span = [&](std::string_view token, bool keyword) {
+        std::string escaped;
+        for (const char ch : token)
+            escaped += Escaped(ch, options);
+        if (!keyword || (columnOneMark && options.ColColor))
+            return escaped;
+        return blue + escaped + "</font>";
+    };
+    const auto goesOn = [&](std::size_t end) {
+        return end >= 2 && text[end - 1] == '_' && text[end - 2] == ' ' && !comment && !inString && !inBracket;
     };
 
     std::size_t i = 0;
@@ -137,35 +189,41 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
                 output += "<font color=\"#000099\">";
             columnOneMark = true;
         }
-        if (continuation && ch != '\n') {
-            continuation = false;
+        if (commentGoesOn && ch != '\n') {
+            commentGoesOn = false;
             comment = true;
             if (options.CommentColor)
                 output += green;
         }
-        if (ch == '\r') {
-            const bool continues = comment && i >= 2 && text[i - 1] == '_' && text[i - 2] == ' ';
-            if (comment && options.CommentColor)
-                output += "</font>";
-            if (columnOneMark)
-                output += NestedColumnOneClose(options);
-            output += "<br>\r\n";
-            columnOneMark = comment = inString = inBracket = false;
-            newStatement();
-            continuation = continues;
-            ++i;
-            continue;
-        }
-        if (ch == '\n') {
-            linePosition = 0;
+        if (ch == '\r' || ch == '\n') {
+            if (ch == '\r') {
+                commentGoesOn = comment && i >= 2 && text[i - 1] == '_' && text[i - 2] == ' ';
+                statementGoesOn = goesOn(i);
+                if (comment && options.CommentColor)
+                    output += "</font>";
+                if (columnOneMark)
+                    output += NestedColumnOneClose(options);
+                output += "<br>\r\n";
+                columnOneMark = comment = false;
+            } else {
+                linePosition = 0;
+                if (i == 0 || text[i - 1] != '\r')
+                    statementGoesOn = goesOn(i);
+            }
             inString = inBracket = false;
-            newStatement();
+            if (!statementGoesOn)
+                newStatement();
             ++i;
             continue;
         }
         if (comment || inString) {
             if (inString && ch == '"')
                 inString = false;
+            output += Escaped(ch, options);
+            ++i;
+            continue;
+        }
+        if (inBracket && !IsWordByte(ch) && ch != ']') {
             output += Escaped(ch, options);
             ++i;
             continue;
@@ -186,33 +244,52 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
                 ++end;
             }
             const std::string_view word = text.substr(i, end - i);
+            // A type character belongs to the name before it; '!', '&' and
+            // '^' before a name or a bracket are a bang, a concatenation, a power.
+            if (end < text.size() && std::string_view("%&^!#@$").find(text[end]) != std::string_view::npos) {
+                const bool operatorToo = std::string_view("!&^").find(text[end]) != std::string_view::npos;
+                if (!operatorToo || end + 1 == text.size() || (!IsWordByte(text[end + 1]) && text[end + 1] != '['))
+                    ++end;
+            }
+            const std::string_view token = text.substr(i, end - i);
+            const bool typed = token.size() > word.size();
             const bool name = (i > 0 && (text[i - 1] == '.' || text[i - 1] == '!')) || inBracket;
             const bool remEnds = end == text.size() || text[end] == ' ' || text[end] == '\t' ||
                                  text[end] == '\r' || text[end] == '\n';
             const bool atStart = statementStart;
             statementStart = false;
+            const std::string lower = Lower(word);
             if (directive) {
-                followLead({}, atStart);
-                output += (LookUpVbaWord(word.substr(1)).use & kReservedWord) != 0 ? keywordSpan(word)
-                                                                                   : std::string(word);
+                follow("", atStart);
+                output += span(token, kReserved.count(lower.substr(1)) != 0);
             } else if (name) {
-                followLead({}, atStart);
-                output += word;
-            } else if (atStart && IsRem(word) && remEnds) {
+                follow("", atStart);
+                output += span(token, false);
+            } else if (atStart && !typed && lower == "rem" && remEnds) {
                 comment = true;
                 if (options.CommentColor)
                     output += green;
-                output += word;
-            } else if (atStart && IsLineNumber(word)) {
+                output += token;
+            } else if (atStart && !typed && IsDigits(word) && word.size() <= 11) {
+                // A line number labels its line.
                 statementStart = true;
-                output += word;
+                output += token;
             } else {
-                const VbaWord meaning = LookUpVbaWord(word);
-                const bool keyword = (meaning.use & kReservedWord) != 0 ||
-                                     ((meaning.use & kStatementWord) != 0 && atStart && !inBlock) ||
-                                     (meaning.use & clauses) != 0;
-                followLead(meaning, atStart);
-                output += keyword ? keywordSpan(word) : std::string(word);
+                const bool reserved = kReserved.count(lower) != 0;
+                const auto clauses = kClauses.find(lead);
+                const bool clause = clauses != kClauses.end() && clauses->second.count(lower) != 0;
+                bool head = atStart && !inBlock && kStatementHeads.count(lower) != 0;
+                if (head && !reserved && !clause) {
+                    std::size_t next = end;
+                    while (next < text.size() && (text[next] == ' ' || text[next] == '\t'))
+                        ++next;
+                    if (next < text.size() && text[next] == '=')
+                        head = false;  // a variable of that name, being assigned
+                }
+                follow(lower, atStart);
+                output += span(token, reserved || head || clause);
+                if (lower == "then" || lower == "else")
+                    newStatement();  // the statement of a one-line If
             }
             linePosition += end - i - 1;
             i = end;

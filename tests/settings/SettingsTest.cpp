@@ -385,6 +385,12 @@ std::function<void(TfrmMain&)> PreviewHidden(int width)
     };
 }
 
+void WidthRaised(TfrmMain& w)
+{
+    EXPECT_EQ(w.geometry().width(), w.SmallestWholeSize().width());
+    EXPECT_EQ(w.frameGeometry().height(), 300);
+}
+
 QByteArray Geometry(int left, int top, int width, int height)
 {
     return QStringLiteral("[Startup]\nLeft=%1\nTop=%2\nHeight=%3\nWidth=%4\n")
@@ -484,20 +490,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"GeometryEverythingAtTheEndsOfTheRange",
                                Geometry(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647),
                                OnPrimaryScreenSized(QGuiApplication::primaryScreen()->availableGeometry().size())},
-                      // No size gives the least a window can be used at: the menu
-                      // bar, and the panel with every button whole.
+                      // No size gives the least size that shows the menu bar and
+                      // the panel with every button whole.
                       ReadCase{"GeometryOfNoSizeKeepsThePlace", Geometry(30, 40, 0, -2147483647 - 1),
                                [](TfrmMain& w) {
                                    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(30, 40));
-                                   EXPECT_EQ(w.geometry().size(), w.SmallestUsableSize());
+                                   EXPECT_EQ(w.geometry().size(), w.SmallestWholeSize());
                                    EXPECT_EQ(w.Panel1->height(), 67);
                                    const int panelTop = w.Panel1->mapTo(&w, QPoint(0, 0)).y();
                                    EXPECT_GE(panelTop, w.MainMenu->height());
                                    EXPECT_EQ(panelTop + w.Panel1->height(), w.height());
                                    EXPECT_GE(w.Panel1->width(), w.cmdExit->geometry().right() + 1);
                                }},
-                      ReadCase{"GeometryBelowTheLeastSizeRaised", Geometry(30, 40, 100, 50),
-                               [](TfrmMain& w) { EXPECT_EQ(w.geometry().size(), w.SmallestUsableSize()); }}),
+                      // Too narrow to resize by its title bar: raised; the height is the user's.
+                      ReadCase{"GeometryBelowTheLeastWidthRaised", Geometry(30, 40, 60, 300), WidthRaised},
+                      // The user's own narrow window, which cuts off the right-hand buttons.
+                      ReadCase{"GeometryNarrowerThanThePanelKept", Geometry(30, 40, 502, 300),
+                               OuterIs({30, 40, 502, 300})}),
     CaseName());
 
 // ---- stored values that cannot be used
