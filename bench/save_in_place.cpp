@@ -1,14 +1,14 @@
 // Saves the bytes of one file over another as the window's Save As does, and
 // prints the seconds it took: the driver of bench/save_crash.sh.
 
-#include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
 
-#include "mainwindow/SaveText.h"
+#include "model/SaveText.h"
 
 int main(int argc, char* argv[])
 {
@@ -16,13 +16,13 @@ int main(int argc, char* argv[])
         std::fputs("usage: save_in_place TARGET TEXT-FILE\n", stderr);
         return 2;
     }
-    QFile source(QString::fromLocal8Bit(argv[2]));
-    if (!source.open(QIODevice::ReadOnly))
+    std::ifstream source(argv[2], std::ios::binary);
+    if (!source)
         return 1;
-    const QByteArray text = source.readAll();
+    const std::string text{std::istreambuf_iterator<char>(source), std::istreambuf_iterator<char>()};
     const auto start = std::chrono::steady_clock::now();
     try {
-        vintrel::SaveTextToFile(QString::fromLocal8Bit(argv[1]), text);
+        vintrel::SaveTextToFile(argv[1], text);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

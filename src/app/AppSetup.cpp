@@ -61,11 +61,7 @@ void PreferProportionalInterfaceFace()
 // then speak Qt's English, which is their source language.
 void SetUpLanguage(QApplication& app)
 {
-    const QStringList tags = QLocale::system().uiLanguages();
-    std::vector<std::string> languages;
-    for (const QString& tag : tags)
-        languages.push_back(tag.toStdString());
-    const TLanguage language = LanguageFor(languages);
+    const TLanguage language = DesktopLanguage();
     SetProgramLanguage(language);
     if (language == TLanguage::Japanese) {
         QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
@@ -83,6 +79,15 @@ void SetUpLanguage(QApplication& app)
 }
 
 }  // namespace
+
+TLanguage DesktopLanguage()
+{
+    const QStringList tags = QLocale::system().uiLanguages();
+    std::vector<std::string> languages;
+    for (const QString& tag : tags)
+        languages.push_back(tag.toStdString());
+    return LanguageFor(languages);
+}
 
 void SetUpApplication(QApplication& app)
 {

@@ -14,6 +14,7 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/SystemClipboard.h"
 #include "mainwindow/Unit1.h"
+#include "model/OutputArea.h"
 #include "model/TextFile.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
@@ -108,9 +109,11 @@ std::string TQtConversionHost::ClipboardText()
         asked.start();
         const QByteArray bytes = data->data(format);
         // Nothing after the whole wait (give or take the clock's grain) is an
-        // owner that did not answer.
+        // owner that did not answer in time: a slow one (a remote desktop, a
+        // virtual machine's bridge) may still be sending, and Qt 6.4 offers no
+        // way to wait longer.
         if (bytes.isEmpty() && std::chrono::milliseconds(asked.elapsed()) >= kWaylandOwnerWait * 9 / 10)
-            throw EClipboardException(std::string(msg::kCannotOpenClipboard));
+            throw EClipboardException(std::string(msg::kClipboardOwnerTooSlow));
         text = DecodeClipboardText(format, bytes);
     } else {
         text = data->text();
@@ -149,7 +152,11 @@ void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 
 std::string TQtConversionHost::ReadTextFile(const std::string& path)
 {
-    return vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path, TOutputMemo::kCapacity);
+    std::string text = vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path,
+                                             TOutputMemo::kCapacity);
+    // The bytes fit; the lines may still cost the widget more than it holds.
+    CheckOutputCapacity(text);
+    return text;
 }
 
 std::size_t TQtConversionHost::OutputCapacity()

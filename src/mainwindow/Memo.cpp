@@ -12,6 +12,7 @@
 #include "app/Keys.h"
 #include "convert/HtmlBlock.h"
 #include "mainwindow/SystemClipboard.h"
+#include "model/OutputArea.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
 
@@ -27,26 +28,6 @@ std::string WithCrLf(QString text)
     text.replace(QChar::LineSeparator, u'\n');
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text.toStdString();
-}
-
-// The document would keep the CR of each CR LF as a character of its line.
-QString ShownText(std::string_view utf8)
-{
-    std::string shown;
-    shown.reserve(utf8.size());
-    std::size_t from = 0;
-    for (std::size_t at = utf8.find("\r\n"); at != std::string_view::npos; at = utf8.find("\r\n", from)) {
-        shown.append(utf8.substr(from, at - from));
-        shown += '\n';
-        from = at + 2;
-    }
-    shown.append(utf8.substr(from));
-    return QString::fromStdString(shown);
-}
-
-bool EndsWithLineBreak(const std::string& text)
-{
-    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
 }
 
 // A result's text, and as HTML its code block, built only once a program asks
@@ -166,22 +147,14 @@ void TOutputMemo::ClearLines()
 
 void TOutputMemo::AppendLine(std::string_view utf8)
 {
-    std::string text = TextBytes();
-    if (!text.empty() && !EndsWithLineBreak(text))
-        text += "\r\n";
-    if (text.size() + utf8.size() + 2 > kCapacity)
-        throw EOutOfCapacity(std::string(msg::kMemoLimit));
-    text.append(utf8);
-    text += "\r\n";
-    SetText(std::move(text));
+    SetText(AppendedLine(TextBytes(), utf8));
 }
 
 void TOutputMemo::SetText(std::string utf8)
 {
-    if (utf8.size() > kCapacity)
-        throw EOutOfCapacity(std::string(msg::kMemoLimit));
+    CheckOutputCapacity(utf8);
     settingText_ = true;
-    setPlainText(ShownText(utf8));
+    setPlainText(QString::fromStdString(ShownText(utf8)));
     settingText_ = false;
     exact_ = std::move(utf8);
     exactValid_ = true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "mainwindow/OutputFont.h"
+#include "model/OutputArea.h"
 
 namespace vintrel {
 
@@ -40,8 +41,8 @@ class TOutputMemo : public TMemo {
     Q_OBJECT
 
 public:
-    // What the area can hold, in bytes of UTF-8.
-    static constexpr std::size_t kCapacity = std::size_t{64} << 20;
+    // What the area can hold, in bytes of UTF-8 (and fewer where it has many lines).
+    static constexpr std::size_t kCapacity = kOutputCapacity;
 
     explicit TOutputMemo(QWidget* parent = nullptr);
 

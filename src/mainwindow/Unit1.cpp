@@ -40,7 +40,7 @@
 #include "mainwindow/KeyboardFirst.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
-#include "mainwindow/SaveText.h"
+#include "model/SaveText.h"
 #include "model/Settings.h"
 #include "settings/SettingsSteps.h"
 #include "shared/Language.h"
@@ -745,7 +745,7 @@ void TfrmMain::mnuSaveAsClick(QObject*)
     QString path;
     if (!ExecuteFileDialog(ReadySaveDialog(), path))
         return;
-    SaveTextToFile(path, QByteArray::fromStdString(mmoHTML->TextBytes()));
+    SaveTextToFile(path.toStdString(), mmoHTML->TextBytes());
 }
 
 void TfrmMain::mnuReturnRightClick(QObject*)

@@ -1,5 +1,6 @@
 #include "shared/Language.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vintrel {
@@ -25,6 +26,29 @@ bool Is(std::string_view subtag, std::string_view name)
     return true;
 }
 
+// Whether Qt reads name as a locale: its language, up to the first of
+// "_-.@", is two or three ASCII letters or digits ("english", "C" and
+// "C.UTF-8" are none; Qt takes them for C).
+bool IsLocaleName(std::string_view name)
+{
+    const std::string_view language = PrimarySubtag(name);
+    if (language.size() < 2 || language.size() > 3)
+        return false;
+    return std::all_of(language.begin(), language.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    });
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
 std::string_view Variable(const char* name)
 {
     const char* value = std::getenv(name);
@@ -47,25 +71,54 @@ TLanguage LanguageFor(std::span<const std::string> uiLanguages)
 
 std::vector<std::string> UiLanguagesFromEnvironment()
 {
-    std::vector<std::string> languages;
-    if (const std::string_view list = Variable("LANGUAGE"); !list.empty()) {
-        std::size_t from = 0;
-        for (;;) {
+    // The messages' locale: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+    std::string_view messages;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        messages = Variable(name);
+        if (!messages.empty())
+            break;
+    }
+    const std::string_view list = Variable("LANGUAGE");
+
+    // The locale Qt falls back on: the messages' one, unless LANGUAGE's first
+    // entry names another language (a name Qt cannot read names C then).
+    const auto fallback = [&]() -> std::string_view {
+        if (messages.empty() || messages == "C" || messages == "POSIX")
+            return "C";
+        const std::string_view first = list.substr(0, list.find(':'));
+        if (first.empty() || (IsLocaleName(first) && IsLocaleName(messages) &&
+                              Is(PrimarySubtag(first), LowerCase(PrimarySubtag(messages)))))
+            return IsLocaleName(messages) ? messages : "C";
+        return IsLocaleName(first) ? first : "C";
+    };
+
+    std::vector<std::string> entries;
+    if (list.empty()) {
+        entries.emplace_back(messages.empty() ? std::string_view("C") : messages);
+    } else {
+        for (std::size_t from = 0;;) {
             const std::size_t colon = list.find(':', from);
-            const std::string_view tag = list.substr(from, colon - from);
-            if (!tag.empty())
-                languages.emplace_back(tag);
+            entries.emplace_back(list.substr(from, colon - from));
             if (colon == std::string_view::npos)
                 break;
             from = colon + 1;
         }
-        return languages;
     }
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const std::string_view value = Variable(name); !value.empty())
-            return {std::string(value)};
+
+    std::vector<std::string> languages;
+    for (const std::string& entry : entries) {
+        // An empty entry stands for the system's own locale, which adds
+        // nothing when it is C; a name Qt cannot read is left out.
+        if (entry.empty()) {
+            if (const std::string_view system = fallback(); system != "C")
+                languages.emplace_back(system);
+        } else if (IsLocaleName(entry)) {
+            languages.push_back(entry);
+        }
     }
-    return {"C"};
+    if (languages.empty())
+        languages.emplace_back(fallback());
+    return languages;
 }
 
 void SetProgramLanguage(TLanguage language)

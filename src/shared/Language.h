@@ -20,7 +20,9 @@ TLanguage LanguageFor(std::span<const std::string> uiLanguages);
 
 // The desktop's languages as a program without a toolkit finds them, read the
 // way Qt reads them for QLocale::system().uiLanguages(): LANGUAGE's list when it
-// is set, else the first of LC_ALL, LC_MESSAGES and LANG that is set, else "C".
+// is set, else the first of LC_ALL, LC_MESSAGES and LANG that is set, else "C";
+// an empty entry of the list stands for that locale, a name Qt cannot read
+// ("english") is left out, and where nothing is left Qt's own fallback counts.
 std::vector<std::string> UiLanguagesFromEnvironment();
 
 void SetProgramLanguage(TLanguage language);

@@ -28,6 +28,10 @@ inline constexpr TText kMemoLimit{"文字列の大きさが メモ の制限を�
                                   "The text exceeds the size limit of the output area"};
 inline constexpr TText kOutOfMemory{"メモリが不足しています", "Out of memory"};
 inline constexpr TText kCannotOpenClipboard{"クリップボードを開くことができません", "Cannot open the clipboard"};
+// The clipboard's owner sent nothing within the time the toolkit waits for it
+// (a second, on Wayland), though it may still be sending.
+inline constexpr TText kClipboardOwnerTooSlow{"クリップボードの内容を持つプログラムが時間内に応答しませんでした",
+                                              "The program holding the clipboard did not answer in time"};
 // The English does not end in the quoted name: the failure path's full stop
 // goes only after a character above ".".
 inline constexpr TText kInvalidDataType{"'%s' のデータ型が不正です", "The data type of '%s' is invalid"};

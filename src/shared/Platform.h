@@ -64,6 +64,59 @@ void TakeOverAttributes(int descriptor, const TFileFacts& from);
 // back; false when the system reports that it could not store it.
 [[nodiscard]] bool FlushToDisk(int descriptor);
 
+// A file a save writes: an existing one opened to be written over, or a new
+// one under a name nothing stands at yet. Closed with the object.
+class TWriteFile {
+public:
+    TWriteFile() = default;
+    TWriteFile(const TWriteFile&) = delete;
+    TWriteFile& operator=(const TWriteFile&) = delete;
+    ~TWriteFile();
+
+    // Read and write, keeping what the file holds. False when it cannot be.
+    [[nodiscard]] bool OpenExisting(const std::filesystem::path& path);
+    // A new, empty file (with ownerOnly readable and writable by its owner
+    // alone, where the system has such modes); false where anything stands at
+    // path already or the folder takes no new file.
+    [[nodiscard]] bool CreateNew(const std::filesystem::path& path, bool ownerOnly);
+    // The C runtime's descriptor, for FlushToDisk and TakeOverAttributes.
+    [[nodiscard]] int Descriptor() const { return descriptor_; }
+
+    // Up to size bytes from the current offset: how many came, 0 at the end,
+    // -1 on an error.
+    [[nodiscard]] std::ptrdiff_t Read(char* data, std::size_t size);
+    // Up to size bytes at the current offset: how many were stored (a full
+    // disk may store fewer and report nothing), -1 on an error.
+    [[nodiscard]] std::ptrdiff_t Write(const char* data, std::size_t size);
+    [[nodiscard]] bool Seek(std::uint64_t offset);
+    [[nodiscard]] bool Resize(std::uint64_t size);
+    // -1 when the system cannot tell.
+    [[nodiscard]] std::int64_t Size() const;
+    // False when the system reports that what was written may be lost.
+    [[nodiscard]] bool Close();
+
+private:
+    int descriptor_ = -1;
+};
+
+// Puts the file at from in the place of the file at to, in one step: a reader
+// finds either the old file or the new one whole. The rename itself reaches
+// the disk before this returns where the system can make it do so.
+[[nodiscard]] bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+enum class TRenameResult { Done, Taken, Failed };
+
+// Gives the file at from the name to, never over anything that stands there
+// (Taken then, and from stays as it was).
+TRenameResult RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// False when path is still there afterwards.
+bool RemoveFile(const std::filesystem::path& path);
+
+// The bytes the user may still write on the file system that holds folder;
+// -1 where the system cannot tell.
+std::int64_t FreeRoom(const std::filesystem::path& folder);
+
 // The current user's home folder as the system's account database gives it;
 // empty where it gives none.
 std::filesystem::path AccountHome();

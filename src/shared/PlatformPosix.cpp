@@ -4,10 +4,12 @@
 #include <iconv.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,141 @@ bool FlushToDisk(int descriptor)
         if (errno != EINTR)
             return false;
     }
+}
+
+TWriteFile::~TWriteFile()
+{
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+bool TWriteFile::OpenExisting(const std::filesystem::path& path)
+{
+    descriptor_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    return descriptor_ >= 0;
+}
+
+bool TWriteFile::CreateNew(const std::filesystem::path& path, bool ownerOnly)
+{
+    const mode_t mode = ownerOnly ? S_IRUSR | S_IWUSR : S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+    descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return descriptor_ >= 0;
+}
+
+std::ptrdiff_t TWriteFile::Read(char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(descriptor_, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<std::ptrdiff_t>(n);
+    }
+}
+
+std::ptrdiff_t TWriteFile::Write(const char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::write(descriptor_, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 ? -1 : static_cast<std::ptrdiff_t>(n);
+    }
+}
+
+bool TWriteFile::Seek(std::uint64_t offset)
+{
+    return ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool TWriteFile::Resize(std::uint64_t size)
+{
+    for (;;) {
+        if (::ftruncate(descriptor_, static_cast<off_t>(size)) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+std::int64_t TWriteFile::Size() const
+{
+    struct stat status {};
+    return ::fstat(descriptor_, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+bool TWriteFile::Close()
+{
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    // A close interrupted by a signal has closed the descriptor all the same.
+    return ::close(descriptor) == 0 || errno == EINTR;
+}
+
+namespace {
+
+// Where the system allows it, the folder's new entry reaches the disk too.
+void FlushFolderOf(const std::filesystem::path& path)
+{
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    (void)FlushToDisk(descriptor);
+    ::close(descriptor);
+}
+
+}  // namespace
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    FlushFolderOf(to);
+    return true;
+}
+
+TRenameResult RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // A second link fails where anything has the name, with no moment at
+    // which both could claim it.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        (void)::unlink(from.c_str());
+        FlushFolderOf(to);
+        return TRenameResult::Done;
+    }
+    if (errno == EEXIST)
+        return TRenameResult::Taken;
+    // A file system without hard links: a rename after a look.
+    struct stat status {};
+    if (::lstat(to.c_str(), &status) == 0)
+        return TRenameResult::Taken;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return TRenameResult::Failed;
+    FlushFolderOf(to);
+    return TRenameResult::Done;
+}
+
+bool RemoveFile(const std::filesystem::path& path)
+{
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::int64_t FreeRoom(const std::filesystem::path& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+#ifdef __linux__
+    // A copy-on-write file system counts what was just written only once it
+    // has stored it; until then it reports room that is no longer there.
+    (void)::syncfs(descriptor);
+#endif
+    struct statvfs facts {};
+    const bool known = ::fstatvfs(descriptor, &facts) == 0;
+    ::close(descriptor);
+    if (!known)
+        return -1;
+    return static_cast<std::int64_t>(facts.f_bavail) * static_cast<std::int64_t>(facts.f_frsize);
 }
 
 std::filesystem::path AccountHome()

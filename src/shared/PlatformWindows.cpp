@@ -210,6 +210,117 @@ bool FlushToDisk(int descriptor)
     return file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
 }
 
+TWriteFile::~TWriteFile()
+{
+    if (descriptor_ >= 0)
+        (void)_close(descriptor_);
+}
+
+namespace {
+
+// The C runtime's descriptor for a handle of the system's, which it then owns.
+int DescriptorOf(HANDLE file)
+{
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(file), _O_BINARY);
+    if (descriptor < 0)
+        CloseHandle(file);
+    return descriptor;
+}
+
+}  // namespace
+
+bool TWriteFile::OpenExisting(const std::filesystem::path& path)
+{
+    descriptor_ = DescriptorOf(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return descriptor_ >= 0;
+}
+
+bool TWriteFile::CreateNew(const std::filesystem::path& path, bool /*ownerOnly*/)
+{
+    // The folder's access list decides; a file of one's own is the user's alone
+    // in the folders a user saves to.
+    descriptor_ = DescriptorOf(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return descriptor_ >= 0;
+}
+
+std::ptrdiff_t TWriteFile::Read(char* data, std::size_t size)
+{
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+    DWORD got = 0;
+    if (!ReadFile(SystemHandle(descriptor_), data, piece, &got, nullptr))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return static_cast<std::ptrdiff_t>(got);
+}
+
+std::ptrdiff_t TWriteFile::Write(const char* data, std::size_t size)
+{
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, DWORD{1} << 30));
+    DWORD stored = 0;
+    if (!WriteFile(SystemHandle(descriptor_), data, piece, &stored, nullptr))
+        return stored > 0 ? static_cast<std::ptrdiff_t>(stored) : -1;
+    return static_cast<std::ptrdiff_t>(stored);
+}
+
+bool TWriteFile::Seek(std::uint64_t offset)
+{
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(SystemHandle(descriptor_), to, nullptr, FILE_BEGIN) != 0;
+}
+
+bool TWriteFile::Resize(std::uint64_t size)
+{
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return SetFileInformationByHandle(SystemHandle(descriptor_), FileEndOfFileInfo, &end, sizeof end) != 0;
+}
+
+std::int64_t TWriteFile::Size() const
+{
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(SystemHandle(descriptor_), &size) ? static_cast<std::int64_t>(size.QuadPart) : -1;
+}
+
+bool TWriteFile::Close()
+{
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return _close(descriptor) == 0;
+}
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // Write-through: the call returns once the new name is on the disk.
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+TRenameResult RenameToNewName(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the system refuses a name in use.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return TRenameResult::Done;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? TRenameResult::Taken
+                                                                       : TRenameResult::Failed;
+}
+
+bool RemoveFile(const std::filesystem::path& path)
+{
+    return DeleteFileW(path.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+std::int64_t FreeRoom(const std::filesystem::path& folder)
+{
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &available, nullptr, nullptr))
+        return -1;
+    return static_cast<std::int64_t>(std::min<ULONGLONG>(available.QuadPart, ULONGLONG{1} << 62));
+}
+
 std::filesystem::path AccountHome()
 {
     // The settings live in the registry here; no folder is looked for.

@@ -13,6 +13,8 @@
 
 #include "convert/ConversionCommands.h"
 #include "convert/HtmlBlock.h"
+#include "model/OutputArea.h"
+#include "model/SaveText.h"
 #include "model/TextFile.h"
 #include "model/WindowPlace.h"
 #include "shared/Errors.h"
@@ -22,7 +24,6 @@
 #include "win32/FailureBox.h"
 #include "win32/HelpWindow.h"
 #include "win32/SettingsStores.h"
-#include "win32/Stopgaps.h"
 #include "win32/Texts.h"
 #include "win32/Wide.h"
 
@@ -136,7 +137,7 @@ public:
 
     void AppendOutputLine(std::string_view utf8) override
     {
-        AppendLine(text, utf8);
+        text = AppendedLine(std::move(text), utf8);
         pending = true;
     }
 
@@ -166,7 +167,7 @@ public:
     {
         return vintrel::ReadTextFile(std::filesystem::path(Wide(path)), path, OutputCapacity());
     }
-    std::size_t OutputCapacity() override { return win32::OutputCapacity(); }
+    std::size_t OutputCapacity() override { return kOutputCapacity; }
 
     TConvertOptions Options() override
     {
@@ -1021,7 +1022,7 @@ void TMainWindow::mnuSaveAsClick()
     std::string path;
     if (!ExecuteFileDialog(true, path))
         return;
-    SaveTextFile(path, AreaText());
+    SaveTextToFile(path, AreaText());
 }
 
 void TMainWindow::mnuReturnRightClick()

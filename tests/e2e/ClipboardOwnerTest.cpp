@@ -180,5 +180,30 @@ TEST_F(ClipboardOwnerTest, AClipboardTakenWhileTheWindowIsBusyStillTakesTheResul
     EXPECT_EQ(Clipboard().toStdString(), Area());
 }
 
+// The same when the copy comes after the window has read the clipboard,
+// between the read and the write of one command: Qt's read leaves a notice of
+// the X server's in the window's waiting events, from a time before that copy.
+// The write must still take the clipboard, and say nothing.
+TEST_F(ClipboardOwnerTest, ACopyBetweenTheReadAndTheWriteOfACommandStillTakesTheResult)
+{
+    // Small, and large enough to come in pieces (X11's INCR transfer).
+    for (const QByteArray& text : {QByteArray("read\r\n"), QByteArray(2 << 20, 'r')}) {
+        SCOPED_TRACE(text.size());
+        TOwner read(dir.path(), "UTF8_STRING", text);
+        EXPECT_EQ(Clipboard().size(), text.size());
+        TOwner meanwhile(dir.path(), "UTF8_STRING", "meanwhile\r\n", THeard::ByTheServerOnly);
+        auto* result = new QMimeData;
+        result->setText(QStringLiteral("result"));
+        try {
+            PutOnClipboard(result);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_NE(X11ClipboardOwner(), 0u);
+        EXPECT_EQ(Clipboard(), QStringLiteral("result"));
+        EXPECT_TRUE(QApplication::clipboard()->ownsClipboard());
+    }
+}
+
 }  // namespace
 }  // namespace vintrel

@@ -327,9 +327,23 @@ TEST_F(ConversionWindowTest, WhatTheAreaCannotHoldIsRefusedBeforeItIsTouched)
     EXPECT_EQ(Area(), "");
     EXPECT_EQ(Clipboard().size(), capacity / 6 + 1);
 
+    // Lines the text widget pays for far beyond their bytes: empty ones.
+    SetClipboard(QString(1'200'000, u'\r'));
+    boxes = ConvertClipboard();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, limit);
+    EXPECT_EQ(Area(), "");
+
     // A file.
     SetClipboard(QStringLiteral("before"));
     boxes = ConvertFile(WriteFile("huge.txt", QByteArray(capacity + 1, 'a')));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, limit);
+    EXPECT_EQ(Area(), "");
+    EXPECT_EQ(Clipboard(), QStringLiteral("before"));
+
+    // A file of empty lines.
+    boxes = ConvertFile(WriteFile("lines.txt", QByteArray(1'200'000, '\n')));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, limit);
     EXPECT_EQ(Area(), "");
