@@ -676,6 +676,9 @@ void TMainWindow::ApplyWrapMode()
     const bool focused = GetFocus() == mmoHTML;
     HWND old = mmoHTML;
     mmoHTML = MakeOutputArea(wrap);
+    // The rest of a text still coming in goes on into the new control.
+    if (Filling())
+        SendMessageW(mmoHTML, EM_SETREADONLY, TRUE, 0);
     // Its place in the tab order is the old one's.
     SetWindowPos(mmoHTML, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     DestroyWindow(old);
@@ -742,6 +745,13 @@ void TMainWindow::FinishFill()
         FillSlice();
 }
 
+void TMainWindow::StopFill()
+{
+    fill_.clear();
+    fill_.shrink_to_fit();
+    filled_ = 0;
+}
+
 bool TMainWindow::Filling() const
 {
     return !fill_.empty();
@@ -752,7 +762,8 @@ void TMainWindow::Close()
     if (closing_)
         return;
     closing_ = true;
-    FinishFill();
+    // What is still coming into the area is no setting: the window goes at once.
+    StopFill();
     Guarded([this] { FormDestroy(); });
     DestroyWindow(frmMain);
 }
@@ -805,7 +816,7 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENDSESSION:
         if (wParam != FALSE && !closing_) {
             closing_ = true;
-            FinishFill();
+            StopFill();
             Guarded([this] { FormDestroy(); });
         }
         return 0;
@@ -853,7 +864,6 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_APP_CONVERTDROP:
-        FinishFill();
         ConvertDroppedFile(dropped_);
         return 0;
     case WM_APP_FILLAREA:
@@ -868,8 +878,8 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TMainWindow::Command(WORD id)
 {
-    // Every command finds the area whole.
-    FinishFill();
+    // A conversion replaces what is still coming into the area, Save As waits
+    // for all of it (AreaText), and the others leave the filling going on.
     switch (id) {
     case kIdConvertClip:
     case kIdMenuConvertClip:

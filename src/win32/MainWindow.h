@@ -140,6 +140,7 @@ private:
     void ShowOutput();
     void FillSlice();
     void FinishFill();
+    void StopFill();
     // A conversion command under the failure path, the area shown after it.
     void RunConversion(const std::function<void()>& command);
 

@@ -516,7 +516,14 @@ TEST_F(WindowTest, ALargeResultIsOnTheClipboardAtOnceAndFillsTheAreaAfterwards)
     EXPECT_EQ(GetWindowLongPtrW(window->mmoHTML, GWL_STYLE) & ES_READONLY, 0);
     EXPECT_EQ(window->AreaText(), fragment + "\r\n");
 
-    // A command while the area fills finds it whole, and replaces it.
+    // The wrap toggle while the area fills: the rest goes on into the new control.
+    OfferText(source);
+    Click(window->cmdConvertClip);
+    Choose(kIdMenuReturnRight);
+    EXPECT_TRUE(window->Filling());
+    EXPECT_NE(GetWindowLongPtrW(window->mmoHTML, GWL_STYLE) & ES_READONLY, 0);
+    EXPECT_EQ(window->AreaText(), fragment + "\r\n");
+    // A conversion while the area fills replaces what is still coming.
     OfferText(source);
     Click(window->cmdConvertClip);
     OfferText("x\r\n");
