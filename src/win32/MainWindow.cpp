@@ -5,25 +5,18 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "convert/ConversionCommands.h"
-#include "convert/HtmlBlock.h"
-#include "model/OutputArea.h"
 #include "model/SaveText.h"
-#include "model/TextFile.h"
-#include "model/WindowPlace.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "win32/Clipboard.h"
+#include "win32/Controls.h"
+#include "win32/ConversionHost.h"
 #include "win32/Dpi.h"
 #include "win32/FailureBox.h"
 #include "win32/HelpWindow.h"
-#include "win32/SettingsStores.h"
 #include "win32/Texts.h"
 #include "win32/Wide.h"
 
@@ -31,7 +24,6 @@ namespace vintrel::win32 {
 
 namespace {
 
-constexpr int kPanelHeight = 67;
 // A drop is converted once the program that started it has its answer.
 constexpr UINT WM_APP_CONVERTDROP = WM_APP + 1;
 // The area fills with a large text a slice at a time, one slice a message, so
@@ -42,72 +34,6 @@ constexpr UINT WM_APP_FILLAREA = WM_APP + 2;
 constexpr DWORD kFillSliceMs = 100;
 constexpr std::size_t kFirstFillSlice = std::size_t{32} << 10;
 
-HWND Child(HWND parent, const wchar_t* type, const std::wstring& caption, DWORD style, WORD id)
-{
-    return CreateWindowExW(0, type, caption.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
-}
-
-std::wstring WindowText(HWND window)
-{
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-bool IsChecked(HWND box)
-{
-    return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-HFONT MakeFont(const std::string& face, int height, bool bold, BYTE charset)
-{
-    return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                       Wide(face).c_str());
-}
-
-int ScreenPixelsPerInch()
-{
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
-}
-
-// The first of the code block's faces this computer has, for the block to name
-// first: a word processor takes only the first.
-const std::string& InstalledBlockFace()
-{
-    static const std::string installed = [] {
-        HDC screen = GetDC(nullptr);
-        std::string found;
-        for (const std::string_view face : kHtmlBlockFaces) {
-            LOGFONTW wanted{};
-            wanted.lfCharSet = DEFAULT_CHARSET;
-            const std::wstring name = Wide(face);
-            if (name.size() >= LF_FACESIZE)
-                continue;
-            std::copy(name.begin(), name.end(), wanted.lfFaceName);
-            bool exists = false;
-            EnumFontFamiliesExW(
-                screen, &wanted,
-                [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) -> int {
-                    *reinterpret_cast<bool*>(seen) = true;
-                    return 0;
-                },
-                reinterpret_cast<LPARAM>(&exists), 0);
-            if (exists) {
-                found = face;
-                break;
-            }
-        }
-        ReleaseDC(nullptr, screen);
-        return found;
-    }();
-    return installed;
-}
-
 }  // namespace
 
 COLORREF ColorOf(std::int32_t color)
@@ -117,321 +43,6 @@ COLORREF ColorOf(std::int32_t color)
         return GetSysColor(static_cast<int>(bits & 0xFF));
     return static_cast<COLORREF>(bits & 0xFFFFFF);
 }
-
-// The conversion commands' operations on this window. The area's text is kept
-// here while a command runs and shown once it is done: the clipboard gets the
-// result first, and the area, slow with a large text, fills after it.
-class TWin32ConversionHost final : public IConversionHost {
-public:
-    explicit TWin32ConversionHost(TMainWindow& window) : w(window) {}
-
-    bool ClipboardHasText() override { return win32::ClipboardHasText(); }
-    std::string ClipboardText() override { return ReadClipboardText(w.frmMain); }
-
-    void ClearOutput() override
-    {
-        text.clear();
-        pending = true;
-        selectAll = false;
-    }
-
-    void AppendOutputLine(std::string_view utf8) override
-    {
-        text = AppendedLine(std::move(text), utf8);
-        pending = true;
-    }
-
-    void SelectAllAndCopyText() override
-    {
-        WriteClipboard(w.frmMain, text);
-        selectAll = true;
-    }
-
-    void SelectAllAndCopyTextAndHtml() override
-    {
-        if (!w.Checked(kIdMenuCopyFormatted)) {
-            SelectAllAndCopyText();
-            return;
-        }
-        // The fragment: the area's text less the line break the area adds.
-        std::string_view fragment = text;
-        if (fragment.ends_with("\r\n"))
-            fragment.remove_suffix(2);
-        WriteClipboard(w.frmMain, text, ClipboardHtml(HtmlBlock(fragment, InstalledBlockFace())));
-        selectAll = true;
-    }
-
-    void CopyToClipboard(std::string_view utf8) override { WriteClipboard(w.frmMain, utf8); }
-
-    std::string ReadTextFile(const std::string& path) override
-    {
-        return vintrel::ReadTextFile(std::filesystem::path(Wide(path)), path, OutputCapacity());
-    }
-    std::size_t OutputCapacity() override { return kOutputCapacity; }
-
-    TConvertOptions Options() override
-    {
-        TConvertOptions options;
-        options.CommentColor = IsChecked(w.chkCommentColor);
-        options.ColBold = IsChecked(w.chkColBold);
-        options.ColColor = IsChecked(w.chkColColor);
-        options.TabSpace = Utf8(WindowText(w.mmoTabSpace));
-        options.SyntaxColor = w.Checked(kIdMenuSyntaxColor);
-        return options;
-    }
-
-    bool StripHeader() override { return w.Checked(kIdMenuStripHeader); }
-    bool ExecuteOpenDialog(std::string& path) override { return w.ExecuteFileDialog(false, path); }
-
-    void BeginWait() override
-    {
-        if (waits++ == 0)
-            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    }
-
-    void EndWait() override
-    {
-        if (--waits == 0) {
-            POINT at{};
-            GetCursorPos(&at);
-            SetCursorPos(at.x, at.y);
-        }
-    }
-
-    std::string text;
-    bool pending = false;
-    bool selectAll = false;
-    int waits = 0;
-
-private:
-    TMainWindow& w;
-};
-
-// The window's controls as the model's settings see them. The geometry is
-// gathered and taken by the window once the load ends.
-class TMainWindow::TSettingsBinding final : public ISettingsBinding {
-public:
-    explicit TSettingsBinding(TMainWindow& window) : w(window) {}
-
-    TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
-
-    void BeforeRead(TSettingId id) override
-    {
-        // Emptied first: a failed read leaves the box empty.
-        if (id == TSettingId::TabSpace)
-            SetWindowTextW(w.mmoTabSpace, L"");
-    }
-
-    void Apply(TSettingId id, const TSettingValue& v) override
-    {
-        const auto number = [&] { return std::get<std::int32_t>(v); };
-        const auto on = [&] { return std::get<bool>(v); };
-        TAreaFont font = w.font_;
-        switch (id) {
-        case TSettingId::Left:
-            outer.left = number();
-            return;
-        case TSettingId::Top:
-            outer.top = number();
-            return;
-        case TSettingId::Height:
-            outer.height = number();
-            return;
-        case TSettingId::Width:
-            outer.width = number();
-            return;
-        case TSettingId::CommentColor:
-            w.SetOption(w.chkCommentColor, kIdMenuCommentColor, on());
-            return;
-        case TSettingId::ColBold:
-            w.SetOption(w.chkColBold, kIdMenuColBold, on());
-            return;
-        case TSettingId::ColColor:
-            w.SetOption(w.chkColColor, kIdMenuColColor, on());
-            return;
-        case TSettingId::ReturnRight:
-            CheckMenuItem(w.MainMenu, kIdMenuReturnRight, on() ? MF_CHECKED : MF_UNCHECKED);
-            w.ApplyWrapMode();
-            return;
-        case TSettingId::TabSpace:
-            SetWindowTextW(w.mmoTabSpace, std::to_wstring(number()).c_str());
-            return;
-        case TSettingId::FontCharset:
-            font.Charset = number() & 0xFF;
-            break;
-        case TSettingId::FontColor:
-            font.Color = number();
-            break;
-        case TSettingId::FontHeight:
-            font.Height = number();
-            break;
-        case TSettingId::FontName:
-            font.Name = std::get<std::string>(v);
-            break;
-        case TSettingId::FontBold:
-            font.Bold = on();
-            break;
-        case TSettingId::FontItalic:
-            font.Italic = on();
-            break;
-        case TSettingId::FontUnderline:
-            font.Underline = on();
-            break;
-        case TSettingId::FontStrikeOut:
-            font.StrikeOut = on();
-            break;
-        case TSettingId::CopyFormatted:
-            CheckMenuItem(w.MainMenu, kIdMenuCopyFormatted, on() ? MF_CHECKED : MF_UNCHECKED);
-            return;
-        case TSettingId::SyntaxColor:
-            CheckMenuItem(w.MainMenu, kIdMenuSyntaxColor, on() ? MF_CHECKED : MF_UNCHECKED);
-            return;
-        case TSettingId::StripHeader:
-            CheckMenuItem(w.MainMenu, kIdMenuStripHeader, on() ? MF_CHECKED : MF_UNCHECKED);
-            return;
-        // No preview here; its values are kept for a window that has one.
-        case TSettingId::PreviewWidth:
-            w.previewWidth_ = number();
-            return;
-        case TSettingId::Preview:
-            w.preview_ = on();
-            return;
-        case TSettingId::FontPitch:
-        case TSettingId::FontSize:
-            return;
-        }
-        w.SetAreaFont(font);
-    }
-
-    TSettingValue Take(TSettingId id) override
-    {
-        const TAreaFont& font = w.font_;
-        switch (id) {
-        case TSettingId::Left:
-            return static_cast<std::int32_t>(Outer().left);
-        case TSettingId::Top:
-            return static_cast<std::int32_t>(Outer().top);
-        case TSettingId::Height:
-            return static_cast<std::int32_t>(Outer().bottom - Outer().top);
-        case TSettingId::Width:
-            return static_cast<std::int32_t>(Outer().right - Outer().left);
-        case TSettingId::CommentColor:
-            return IsChecked(w.chkCommentColor);
-        case TSettingId::ColBold:
-            return IsChecked(w.chkColBold);
-        case TSettingId::ColColor:
-            return IsChecked(w.chkColColor);
-        case TSettingId::ReturnRight:
-            return w.Checked(kIdMenuReturnRight);
-        case TSettingId::TabSpace:
-            return Utf8(WindowText(w.mmoTabSpace));
-        case TSettingId::FontCharset:
-            return font.Charset;
-        case TSettingId::FontColor:
-            return font.Color;
-        case TSettingId::FontHeight:
-            return font.Height;
-        case TSettingId::FontName:
-            return font.Name;
-        // The pitch of the output font never changes.
-        case TSettingId::FontPitch:
-            return std::string(PitchWord(TFontPitch::fpDefault));
-        case TSettingId::FontSize:
-            return FontPointSize(font.Height, ScreenPixelsPerInch());
-        case TSettingId::FontBold:
-            return font.Bold;
-        case TSettingId::FontItalic:
-            return font.Italic;
-        case TSettingId::FontUnderline:
-            return font.Underline;
-        case TSettingId::FontStrikeOut:
-            return font.StrikeOut;
-        case TSettingId::CopyFormatted:
-            return w.Checked(kIdMenuCopyFormatted);
-        case TSettingId::PreviewWidth:
-            return w.previewWidth_;
-        case TSettingId::Preview:
-            return w.preview_;
-        case TSettingId::SyntaxColor:
-            return w.Checked(kIdMenuSyntaxColor);
-        case TSettingId::StripHeader:
-            return w.Checked(kIdMenuStripHeader);
-        }
-        return false;
-    }
-
-private:
-    // A minimised window is saved with the rectangle it had before.
-    RECT Outer() const
-    {
-        RECT rect{};
-        if (IsIconic(w.frmMain) != FALSE) {
-            WINDOWPLACEMENT placement{};
-            placement.length = sizeof placement;
-            GetWindowPlacement(w.frmMain, &placement);
-            return placement.rcNormalPosition;
-        }
-        GetWindowRect(w.frmMain, &rect);
-        return rect;
-    }
-
-    TMainWindow& w;
-};
-
-namespace {
-
-// The monitors' work areas, the primary's first.
-std::vector<TScreenRect> WorkAreas()
-{
-    std::vector<TScreenRect> areas;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoW(monitor, &info) != FALSE) {
-                const RECT& work = info.rcWork;
-                const TScreenRect area{work.left, work.top, work.right - work.left, work.bottom - work.top};
-                auto& all = *reinterpret_cast<std::vector<TScreenRect>*>(list);
-                if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
-                    all.insert(all.begin(), area);
-                else
-                    all.push_back(area);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&areas));
-    return areas;
-}
-
-// The outer size of a window whose inside is width by height.
-TScreenSize OuterSize(HWND window, int width, int height, int dpi)
-{
-    RECT frame{0, 0, width, height};
-    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
-                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
-    return {frame.right - frame.left, frame.bottom - frame.top};
-}
-
-// Puts the window where the stored rectangle lands on the monitors there are
-// now, its title bar within reach. A size below the least usable one (a title
-// bar to take hold of, the menu bar) is none a user made; it opens with the
-// panel whole.
-void PlaceStoredRect(HWND window, const TStoredRect& stored, int dpi)
-{
-    constexpr int kLeastUsableWidth = 100;
-    constexpr int kLeastOutputHeight = 40;
-    const TScreenSize least = OuterSize(window, Scaled(kLeastUsableWidth, dpi), 0, dpi);
-    const TScreenSize raised = OuterSize(window, Scaled(601, dpi), Scaled(kPanelHeight + kLeastOutputHeight, dpi),
-                                         dpi);
-    const std::optional<TScreenRect> placed = ReachableRect(stored, WorkAreas(), least, raised);
-    if (!placed)
-        return;
-    SetWindowPos(window, nullptr, placed->left, placed->top, placed->width, placed->height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-}  // namespace
 
 std::unique_ptr<TMainWindow> TMainWindow::Create(std::unique_ptr<ISettingsStore> store)
 {
@@ -932,32 +543,6 @@ void TMainWindow::Command(WORD id)
     default:
         return;
     }
-}
-
-void TMainWindow::FormCreate()
-{
-    // The window takes the rectangle once the load ends, also when it ends by
-    // an error: the edges not read keep their first-start values.
-    TSettingsBinding binding(*this);
-    struct TPlace {
-        TMainWindow& w;
-        TSettingsBinding& b;
-        ~TPlace() { PlaceStoredRect(w.frmMain, b.outer, w.dpi_); }
-    } const place{*this, binding};
-    if (!store_)
-        store_ = OpenProgramStore();
-    LoadSettingValues(*store_, binding);
-}
-
-void TMainWindow::FormDestroy()
-{
-    // A maximised window leaves the store as it is.
-    if (IsZoomed(frmMain) != FALSE)
-        return;
-    TSettingsBinding binding(*this);
-    if (!store_)
-        store_ = OpenProgramStore();
-    SaveSettingValues(*store_, binding);
 }
 
 void TMainWindow::cmdConvertClipClick()
