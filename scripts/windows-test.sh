@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-compiles the toolkit-free core, vintrel-convert and the core's unit
 # tests for 64-bit Windows with mingw-w64, and runs the tests under wine64;
-# the window program's sources are compiled for Windows without being built.
+# the Qt window program's sources are compiled for Windows without being
+# built. The native window program (src/win32) is built and tested for real.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/mingw"
@@ -27,7 +28,7 @@ qt_version=$(pkg-config --modversion Qt6Gui)
 for module in QtCore QtGui; do
     qt_includes+=(-isystem "$qt_root/$module/$qt_version" -isystem "$qt_root/$module/$qt_version/$module")
 done
-mapfile -t window_sources < <(cd "$root" && find src -name '*.cpp' ! -path 'src/convert/*' ! -path 'src/cli/*' \
+mapfile -t window_sources < <(cd "$root" && find src -name '*.cpp' ! -path 'src/convert/*' ! -path 'src/cli/*' ! -path 'src/win32/*' \
     ! -name '*Posix.cpp' | sort)
 echo "windows-test: the window program's sources, compiled for Windows"
 (cd "$root" && printf '%s\0' "${window_sources[@]}" |
@@ -39,6 +40,19 @@ echo "windows-test: the window program's sources, compiled for Windows"
 # build folder leaves the user's alone and is made once.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+
+# --- The Windows window ---------------------------------------------------
+# Its tests make real windows in-process; wine's null graphics driver gives
+# them a desktop without an X server. The window program itself is built with
+# the rest above.
+# The driver is chosen when the prefix's server starts its desktop: after a
+# change the server is left to end by itself before the tests start it anew.
+if ! "$wine" reg query 'HKCU\Software\Wine\Drivers' /v Graphics 2>/dev/null | grep -q null; then
+    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -w
+fi
+# --------------------------------------------------------------------------
+
 failed=0
 mapfile -t tests < <(find "$build/tests" -name '*_test.exe' | sort)
 [ ${#tests[@]} -gt 0 ] || { echo "windows-test: no tests were built" >&2; exit 1; }
@@ -52,4 +66,16 @@ out=$(printf 'a\r\n\tb' | "$wine" "$build/src/cli/vintrel-convert.exe" | od -An 
     echo "windows-test: vintrel-convert.exe wrote:$out" >&2
     failed=1
 }
+
+# --- The Windows window, end to end ---------------------------------------
+# On a real X display against the Linux filter of the debug build; it skips,
+# saying why, where a tool or that filter is missing.
+echo "windows-test: the window program under wine on Xvfb"
+status=0
+bash "$root/tests/win32/window_e2e.sh" "$build" "$root/build/debug/src/cli/vintrel-convert" || status=$?
+case "$status" in
+0 | 77) ;;
+*) failed=1 ;;
+esac
+# --------------------------------------------------------------------------
 exit "$failed"

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "app/FirstStartValues.h"
 #include "convert/HtmlBlock.h"
+#include "model/Settings.h"
 
 namespace vintrel {
 

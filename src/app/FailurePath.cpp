@@ -10,11 +10,9 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
-#include <new>
-#include <string_view>
 
 #include "app/DialogFrame.h"
-#include "shared/Messages.h"
+#include "model/FailureText.h"
 
 namespace vintrel {
 
@@ -142,16 +140,14 @@ QWidget* OwnerOfBox()
 
 QString FailureText(const QString& message)
 {
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
+    return QString::fromStdString(FailureText(message.toStdString()));
 }
 
 void ShowFailure(const QString& message)
 {
     // Never throws out of here: it is the last stop before the event loop.
     try {
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), FailureText(message),
+        QMessageBox box(QMessageBox::Critical, QString::fromUtf8(FailureCaption()), FailureText(message),
                         QMessageBox::Ok, OwnerOfBox());
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
@@ -164,12 +160,7 @@ void ShowFailure(const QString& message)
 
 void ShowFailure(const std::exception& error)
 {
-    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        const std::string_view text = msg::kOutOfMemory;
-        ShowFailure(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        return;
-    }
-    ShowFailure(QString::fromUtf8(error.what()));
+    ShowFailure(QString::fromStdString(FailureMessage(error)));
 }
 
 }  // namespace vintrel

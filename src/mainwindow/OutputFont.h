@@ -10,11 +10,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/FirstStartValues.h"
+#include "model/Settings.h"
 
 namespace vintrel {
-
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
 
 // Windows character-set numbers (lfCharSet).
 inline constexpr std::int32_t kAnsiCharset = 0;

@@ -30,7 +30,6 @@
 
 #include "app/DesignedFonts.h"
 #include "app/FailurePath.h"
-#include "app/FirstStartValues.h"
 #include "app/Keys.h"
 #include "app/WaylandDesktop.h"
 #include "convert/ConversionCommands.h"
@@ -42,6 +41,7 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "model/SaveText.h"
+#include "model/Settings.h"
 #include "settings/SettingsSteps.h"
 #include "shared/Language.h"
 
@@ -254,7 +254,7 @@ void TfrmMain::BuildLayout()
         return box;
     };
     chkCommentColor = makeCheckBox("chkCommentColor", tr("コメントに色を付ける"), 8, 145);
-    chkCommentColor->setChecked(true);
+    chkCommentColor->setChecked(kFirstStartCommentColor);
     chkColBold = makeCheckBox("chkColBold", tr("１列目から始まる行を太字にする"), 24, 201);
     chkColColor = makeCheckBox("chkColColor", tr("１列目から始まる行に色を付ける"), 40, 201);
 
@@ -280,7 +280,7 @@ void TfrmMain::BuildLayout()
         if (box->verticalScrollBar()->value() != 0)
             box->verticalScrollBar()->setValue(0);
     });
-    mmoTabSpace->setPlainText(QStringLiteral("2"));
+    mmoTabSpace->setPlainText(QString::number(kFirstStartTabSpace));
 
     auto makeButton = [this](const char* name, const QString& caption, QRect bounds) {
         auto* button = new QPushButton(caption, Panel1);
@@ -352,7 +352,7 @@ void TfrmMain::BuildMenu()
     mnuColColor = makeAction(mnuOptions, "mnuColColor", tr("１列目から始まる行に色を付ける(&I)"));
     for (QAction* item : {mnuCommentColor, mnuColBold, mnuColColor})
         item->setCheckable(true);
-    mnuCommentColor->setChecked(true);
+    mnuCommentColor->setChecked(kFirstStartCommentColor);
     N3 = makeSeparator(mnuOptions, "N3");
     mnuSyntaxColor = makeAction(mnuOptions, "mnuSyntaxColor", tr("VBA の構文で色分け(&V)"));
     mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", tr("エクスポート ヘッダを除く(&H)"));

@@ -1,381 +1,198 @@
 #include "settings/SettingsSteps.h"
 
 #include <QAction>
-#include <QByteArray>
 #include <QCheckBox>
 #include <QScopeGuard>
 #include <QString>
-#include <QStringEncoder>
-#include <QStringView>
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <variant>
+#include <string>
 
-#include "app/FirstStartValues.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/OutputFont.h"
 #include "mainwindow/Unit1.h"
+#include "model/Settings.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowGeometry.h"
-#include "shared/IntegerSyntax.h"
 
 namespace vintrel {
 
 namespace {
 
-enum class TForm {
-    Integer,  // "%d" text, read by the integer syntax
-    OnOff,    // an integer, on when its low 8 bits are not all zero; written as 1 or 0
-    Text,
-    WrittenOnly,  // one of a few fixed texts the stored format keeps; written, never read
-};
-
-using TValue = std::variant<std::int32_t, bool, QString>;
-
-// One stored value: where it lives, its form and default, and what it feeds.
-struct TStoredValue {
-    const char* section;
-    const char* name;
-    TForm form;
-    std::int32_t defaultNumber = 0;     // integers and on/off, before the on/off rule
-    const char* defaultText = nullptr;  // texts, UTF-8
-    // The save writes TabSpace before ReturnRight, so that a tab width that is no
-    // number stops it before the wrap mode.
-    int savedAt;
-    void (*beforeRead)(TfrmMain&) = nullptr;
-    // Where a read value goes: into this edge of the window's outer rectangle,
-    // or to the window through apply. A value with neither is not read at all;
-    // the load writes the window's own value in its place, as the save would.
-    std::int64_t TStoredRect::*outerEdge = nullptr;
-    void (*apply)(TfrmMain&, const TValue&) = nullptr;
-    TValue (*take)(const TfrmMain&);
-};
-
-std::int32_t Number(const TValue& value)
+std::int32_t Number(const TSettingValue& value)
 {
     return std::get<std::int32_t>(value);
 }
 
-bool On(const TValue& value)
+bool On(const TSettingValue& value)
 {
     return std::get<bool>(value);
 }
 
-const QString& Text(const TValue& value)
+QString Text(const TSettingValue& value)
 {
-    return std::get<QString>(value);
+    return QString::fromStdString(std::get<std::string>(value));
 }
 
-template <class Change>
-void ChangeFont(TfrmMain& window, Change change)
-{
-    TOutputFont font = window.mmoHTML->OutputFont();
-    change(font);
-    window.mmoHTML->SetOutputFont(font);
-}
+// The window's controls as the model's settings see them. The geometry is
+// gathered into the outer rectangle, which the window takes once the load ends.
+class TWindowSettings final : public ISettingsBinding {
+public:
+    explicit TWindowSettings(TfrmMain& window) : w(window) {}
 
-const TOutputFont& FontOf(const TfrmMain& window)
-{
-    return window.mmoHTML->OutputFont();
-}
+    TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
 
-// A face name holds at most 31 bytes of Shift-JIS, the code page its stored
-// form shares with Windows; a longer one keeps the characters whose bytes fit
-// whole. A character Shift-JIS lacks counts as the one byte it becomes there.
-QString FaceName(const QString& stored)
-{
-    constexpr qsizetype kMaxBytes = 31;
-    QStringEncoder shiftJis("Shift_JIS", QStringEncoder::Flag::Stateless);
-    qsizetype bytes = 0;
-    qsizetype end = 0;
-    while (end < stored.size()) {
-        const qsizetype length = stored[end].isHighSurrogate() && end + 1 < stored.size() ? 2 : 1;
-        const QStringView character = QStringView(stored).mid(end, length);
-        qsizetype size = character.front().unicode() < 0x80 ? 1 : 2;
-        if (shiftJis.isValid()) {
-            const QByteArray encoded = shiftJis.encode(character);
-            size = shiftJis.hasError() ? 1 : std::max<qsizetype>(1, encoded.size());
-            shiftJis.resetState();
+    void BeforeRead(TSettingId id) override
+    {
+        // Emptied first: a failed read leaves the box empty.
+        if (id == TSettingId::TabSpace)
+            w.mmoTabSpace->clear();
+    }
+
+    void Apply(TSettingId id, const TSettingValue& v) override
+    {
+        switch (id) {
+        case TSettingId::Left:
+            outer.left = Number(v);
+            return;
+        case TSettingId::Top:
+            outer.top = Number(v);
+            return;
+        case TSettingId::Height:
+            outer.height = Number(v);
+            return;
+        case TSettingId::Width:
+            outer.width = Number(v);
+            return;
+        // A changed box runs its handler, which brings the menu item along.
+        case TSettingId::CommentColor:
+            w.chkCommentColor->setChecked(On(v));
+            return;
+        case TSettingId::ColBold:
+            w.chkColBold->setChecked(On(v));
+            return;
+        case TSettingId::ColColor:
+            w.chkColColor->setChecked(On(v));
+            return;
+        case TSettingId::ReturnRight:
+            w.mnuReturnRight->setChecked(On(v));
+            w.ApplyWrapMode();
+            return;
+        case TSettingId::TabSpace:
+            w.mmoTabSpace->AddLine(QString::number(Number(v)));
+            return;
+        case TSettingId::FontCharset:
+            ChangeFont([&](TOutputFont& f) { f.Charset = Number(v) & 0xFF; });
+            return;
+        case TSettingId::FontColor:
+            ChangeFont([&](TOutputFont& f) { f.Color = Number(v); });
+            return;
+        case TSettingId::FontHeight:
+            ChangeFont([&](TOutputFont& f) { f.Height = Number(v); });
+            return;
+        case TSettingId::FontName:
+            ChangeFont([&](TOutputFont& f) { f.Name = Text(v); });
+            return;
+        case TSettingId::FontBold:
+            ChangeFont([&](TOutputFont& f) { f.Bold = On(v); });
+            return;
+        case TSettingId::FontItalic:
+            ChangeFont([&](TOutputFont& f) { f.Italic = On(v); });
+            return;
+        case TSettingId::FontUnderline:
+            ChangeFont([&](TOutputFont& f) { f.Underline = On(v); });
+            return;
+        case TSettingId::FontStrikeOut:
+            ChangeFont([&](TOutputFont& f) { f.StrikeOut = On(v); });
+            return;
+        case TSettingId::CopyFormatted:
+            w.mnuCopyFormatted->setChecked(On(v));
+            return;
+        case TSettingId::PreviewWidth:
+            w.SetPreviewWidth(Number(v));
+            return;
+        case TSettingId::Preview:
+            w.mnuPreview->setChecked(On(v));
+            w.ApplyPreview();
+            return;
+        case TSettingId::SyntaxColor:
+            w.mnuSyntaxColor->setChecked(On(v));
+            return;
+        case TSettingId::StripHeader:
+            w.mnuStripHeader->setChecked(On(v));
+            return;
+        case TSettingId::FontPitch:
+        case TSettingId::FontSize:
+            return;
         }
-        if (bytes + size > kMaxBytes)
-            break;
-        bytes += size;
-        end += length;
     }
-    return stored.left(end);
-}
 
-QString PitchWord(TFontPitch pitch)
-{
-    switch (pitch) {
-    case TFontPitch::fpDefault:
-        return QStringLiteral("fpDefault");
-    case TFontPitch::fpFixed:
-        return QStringLiteral("fpFixed");
-    case TFontPitch::fpVariable:
-        break;
+    TSettingValue Take(TSettingId id) override
+    {
+        const TOutputFont& font = w.mmoHTML->OutputFont();
+        switch (id) {
+        case TSettingId::Left:
+            return OuterRect(w).left();
+        case TSettingId::Top:
+            return OuterRect(w).top();
+        case TSettingId::Height:
+            return OuterRect(w).height();
+        case TSettingId::Width:
+            return OuterRect(w).width();
+        case TSettingId::CommentColor:
+            return w.chkCommentColor->isChecked();
+        case TSettingId::ColBold:
+            return w.chkColBold->isChecked();
+        case TSettingId::ColColor:
+            return w.chkColColor->isChecked();
+        case TSettingId::ReturnRight:
+            return w.mnuReturnRight->isChecked();
+        case TSettingId::TabSpace:
+            return w.mmoTabSpace->FirstLine().toStdString();
+        case TSettingId::FontCharset:
+            return font.Charset;
+        case TSettingId::FontColor:
+            return font.Color;
+        case TSettingId::FontHeight:
+            return font.Height;
+        case TSettingId::FontName:
+            return font.Name.toStdString();
+        case TSettingId::FontPitch:
+            return std::string(PitchWord(font.Pitch));
+        case TSettingId::FontSize:
+            return font.Size(ScreenPixelsPerInch());
+        case TSettingId::FontBold:
+            return font.Bold;
+        case TSettingId::FontItalic:
+            return font.Italic;
+        case TSettingId::FontUnderline:
+            return font.Underline;
+        case TSettingId::FontStrikeOut:
+            return font.StrikeOut;
+        case TSettingId::CopyFormatted:
+            return w.mnuCopyFormatted->isChecked();
+        case TSettingId::PreviewWidth:
+            return w.PreviewWidth();
+        case TSettingId::Preview:
+            return w.mnuPreview->isChecked();
+        case TSettingId::SyntaxColor:
+            return w.mnuSyntaxColor->isChecked();
+        case TSettingId::StripHeader:
+            return w.mnuStripHeader->isChecked();
+        }
+        return false;
     }
-    return QStringLiteral("fpVariable");
-}
 
-// Every stored value, in the order the load handles them.
-constexpr std::array<TStoredValue, 24> kStoredValues = {{
-    {.section = "Startup",
-     .name = "Left",
-     .form = TForm::Integer,
-     .defaultNumber = kFirstStartLeft,
-     .savedAt = 0,
-     .outerEdge = &TStoredRect::left,
-     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).left(); }},
-    {.section = "Startup",
-     .name = "Top",
-     .form = TForm::Integer,
-     .defaultNumber = kFirstStartTop,
-     .savedAt = 1,
-     .outerEdge = &TStoredRect::top,
-     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).top(); }},
-    {.section = "Startup",
-     .name = "Height",
-     .form = TForm::Integer,
-     .defaultNumber = kFirstStartHeight,
-     .savedAt = 2,
-     .outerEdge = &TStoredRect::height,
-     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).height(); }},
-    {.section = "Startup",
-     .name = "Width",
-     .form = TForm::Integer,
-     .defaultNumber = kFirstStartWidth,
-     .savedAt = 3,
-     .outerEdge = &TStoredRect::width,
-     .take = [](const TfrmMain& w) -> TValue { return OuterRect(w).width(); }},
-    {.section = "Setting",
-     .name = "CommentColor",
-     .form = TForm::OnOff,
-     .defaultNumber = -1,
-     .savedAt = 4,
-     // A changed box runs its handler, which brings the menu item along.
-     .apply = [](TfrmMain& w, const TValue& v) { w.chkCommentColor->setChecked(On(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.chkCommentColor->isChecked(); }},
-    {.section = "Setting",
-     .name = "ColBold",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 5,
-     .apply = [](TfrmMain& w, const TValue& v) { w.chkColBold->setChecked(On(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.chkColBold->isChecked(); }},
-    {.section = "Setting",
-     .name = "ColColor",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 6,
-     .apply = [](TfrmMain& w, const TValue& v) { w.chkColColor->setChecked(On(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.chkColColor->isChecked(); }},
-    {.section = "Setting",
-     .name = "ReturnRight",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 8,
-     .apply =
-         [](TfrmMain& w, const TValue& v) {
-             w.mnuReturnRight->setChecked(On(v));
-             w.ApplyWrapMode();
-         },
-     .take = [](const TfrmMain& w) -> TValue { return w.mnuReturnRight->isChecked(); }},
-    {.section = "Setting",
-     .name = "TabSpace",
-     .form = TForm::Integer,
-     .defaultNumber = 2,
-     .savedAt = 7,
-     // Emptied first: a failed read leaves the box empty.
-     .beforeRead = [](TfrmMain& w) { w.mmoTabSpace->clear(); },
-     .apply = [](TfrmMain& w, const TValue& v) { w.mmoTabSpace->AddLine(QString::number(Number(v))); },
-     .take = [](const TfrmMain& w) -> TValue { return StrToInt(w.mmoTabSpace->FirstLine().toStdString()); }},
-    {.section = "Setting",
-     .name = "FontCharset",
-     .form = TForm::Integer,
-     .defaultNumber = kDesignedFontCharset,
-     .savedAt = 9,
-     .apply = [](TfrmMain& w,
-                 const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Charset = Number(v) & 0xFF; }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Charset; }},
-    // Stored as -2147483640 by default: clWindowText.
-    {.section = "Setting",
-     .name = "FontColor",
-     .form = TForm::Integer,
-     .defaultNumber = kDesignedFontColor,
-     .savedAt = 10,
-     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Color = Number(v); }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Color; }},
-    {.section = "Setting",
-     .name = "FontHeight",
-     .form = TForm::Integer,
-     .defaultNumber = kDesignedFontHeight,
-     .savedAt = 11,
-     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Height = Number(v); }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Height; }},
-    {.section = "Setting",
-     .name = "FontName",
-     .form = TForm::Text,
-     .defaultText = kDesignedFontName,
-     .savedAt = 12,
-     .apply =
-         [](TfrmMain& w, const TValue& v) {
-             if (!Text(v).isEmpty())
-                 ChangeFont(w, [&](TOutputFont& f) { f.Name = FaceName(Text(v)); });
-         },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Name; }},
-    {.section = "Setting",
-     .name = "FontPitch",
-     .form = TForm::WrittenOnly,
-     .savedAt = 13,
-     .take = [](const TfrmMain& w) -> TValue { return PitchWord(FontOf(w).Pitch); }},
-    {.section = "Setting",
-     .name = "FontSize",
-     .form = TForm::Integer,
-     .savedAt = 14,
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Size(ScreenPixelsPerInch()); }},
-    {.section = "Setting",
-     .name = "FontBold",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 15,
-     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Bold = On(v); }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Bold; }},
-    {.section = "Setting",
-     .name = "FontItalic",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 16,
-     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Italic = On(v); }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Italic; }},
-    {.section = "Setting",
-     .name = "FontUnderline",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 17,
-     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.Underline = On(v); }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).Underline; }},
-    {.section = "Setting",
-     .name = "FontStrikeOut",
-     .form = TForm::OnOff,
-     .defaultNumber = 0,
-     .savedAt = 18,
-     .apply = [](TfrmMain& w, const TValue& v) { ChangeFont(w, [&](TOutputFont& f) { f.StrikeOut = On(v); }); },
-     .take = [](const TfrmMain& w) -> TValue { return FontOf(w).StrikeOut; }},
-    // The formatted copy and the preview, after every older value. The width
-    // comes first, so that a preview shown by the next value opens at it.
-    {.section = "Setting",
-     .name = "CopyFormatted",
-     .form = TForm::OnOff,
-     .defaultNumber = kFirstStartCopyFormatted,
-     .savedAt = 19,
-     .apply = [](TfrmMain& w, const TValue& v) { w.mnuCopyFormatted->setChecked(On(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.mnuCopyFormatted->isChecked(); }},
-    {.section = "Setting",
-     .name = "PreviewWidth",
-     .form = TForm::Integer,
-     .defaultNumber = kFirstStartPreviewWidth,
-     .savedAt = 20,
-     .apply = [](TfrmMain& w, const TValue& v) { w.SetPreviewWidth(Number(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.PreviewWidth(); }},
-    {.section = "Setting",
-     .name = "Preview",
-     .form = TForm::OnOff,
-     .defaultNumber = kFirstStartPreview,
-     .savedAt = 21,
-     .apply =
-         [](TfrmMain& w, const TValue& v) {
-             w.mnuPreview->setChecked(On(v));
-             w.ApplyPreview();
-         },
-     .take = [](const TfrmMain& w) -> TValue { return w.mnuPreview->isChecked(); }},
-    {.section = "Setting",
-     .name = "SyntaxColor",
-     .form = TForm::OnOff,
-     .defaultNumber = kFirstStartSyntaxColor,
-     .savedAt = 22,
-     .apply = [](TfrmMain& w, const TValue& v) { w.mnuSyntaxColor->setChecked(On(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.mnuSyntaxColor->isChecked(); }},
-    {.section = "Setting",
-     .name = "StripHeader",
-     .form = TForm::OnOff,
-     .defaultNumber = kFirstStartStripHeader,
-     .savedAt = 23,
-     .apply = [](TfrmMain& w, const TValue& v) { w.mnuStripHeader->setChecked(On(v)); },
-     .take = [](const TfrmMain& w) -> TValue { return w.mnuStripHeader->isChecked(); }},
-}};
-
-// A row that leaves out its place in the save or what it takes from the
-// window does not build.
-constexpr bool EverySavedOnce()
-{
-    std::array<bool, kStoredValues.size()> seen{};
-    for (const TStoredValue& value : kStoredValues) {
-        const auto at = static_cast<std::size_t>(value.savedAt);
-        if (value.take == nullptr || value.savedAt < 0 || at >= seen.size() || seen[at])
-            return false;
-        seen[at] = true;
+private:
+    template <class Change>
+    void ChangeFont(Change change)
+    {
+        TOutputFont font = w.mmoHTML->OutputFont();
+        change(font);
+        w.mmoHTML->SetOutputFont(font);
     }
-    return true;
-}
-static_assert(EverySavedOnce());
 
-// The table in the order the save writes it.
-constexpr std::array<const TStoredValue*, kStoredValues.size()> InSavedOrder()
-{
-    std::array<const TStoredValue*, kStoredValues.size()> order{};
-    for (const TStoredValue& value : kStoredValues)
-        order[static_cast<std::size_t>(value.savedAt)] = &value;
-    return order;
-}
-
-bool IsOn(std::int32_t stored)
-{
-    return (stored & 0xFF) != 0;
-}
-
-TValue Read(ISettingsStore& store, const TStoredValue& value)
-{
-    const QString section = QString::fromLatin1(value.section);
-    const QString name = QString::fromLatin1(value.name);
-    switch (value.form) {
-    case TForm::Integer:
-        return store.ReadInteger(section, name, value.defaultNumber);
-    case TForm::OnOff:
-        return IsOn(store.ReadInteger(section, name, value.defaultNumber));
-    case TForm::Text:
-    case TForm::WrittenOnly:
-        break;
-    }
-    return store.ReadString(section, name, QString::fromUtf8(value.defaultText));
-}
-
-void Write(ISettingsStore& store, const TStoredValue& value, const TValue& data)
-{
-    const QString section = QString::fromLatin1(value.section);
-    const QString name = QString::fromLatin1(value.name);
-    switch (value.form) {
-    case TForm::Integer:
-        store.WriteInteger(section, name, Number(data));
-        return;
-    case TForm::OnOff:
-        store.WriteInteger(section, name, On(data) ? 1 : 0);
-        return;
-    case TForm::Text:
-    case TForm::WrittenOnly:
-        break;
-    }
-    store.WriteString(section, name, Text(data));
-}
-
-// Neither read into the rectangle nor applied: the load writes the value just
-// as the save does.
-constexpr bool WrittenByTheLoad(const TStoredValue& value)
-{
-    return value.outerEdge == nullptr && value.apply == nullptr;
-}
+    TfrmMain& w;
+};
 
 }  // namespace
 
@@ -388,31 +205,12 @@ void LoadSettings(TfrmMain& window)
     // The window takes the rectangle once the load ends, also when it ends by an
     // error: the edges that were not read keep their first-start values, and the
     // window lands on them with its title bar reachable.
-    TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
+    TWindowSettings binding(window);
     const auto place = qScopeGuard(
-        [&] { PlaceOuterRect(window, outer, window.LeastUsableSize(), window.SmallestWholeSize()); });
+        [&] { PlaceOuterRect(window, binding.outer, window.LeastUsableSize(), window.SmallestWholeSize()); });
 
     TNativeSettingsStore store;
-    for (std::size_t k = 0; k < kStoredValues.size(); ++k) {
-        const TStoredValue& value = kStoredValues[k];
-        if (value.outerEdge != nullptr) {
-            outer.*value.outerEdge = Number(Read(store, value));
-            continue;
-        }
-        if (WrittenByTheLoad(value)) {
-            // A store file tells a refused write only when written out; the load
-            // stops at the write that failed, before the values after it. Writes
-            // that follow one another go out together, each going out costing a
-            // sync to disk; a refusal names the first of them.
-            Write(store, value, value.take(window));
-            if (k + 1 == kStoredValues.size() || !WrittenByTheLoad(kStoredValues[k + 1]))
-                store.Flush();
-            continue;
-        }
-        if (value.beforeRead != nullptr)
-            value.beforeRead(window);
-        value.apply(window, Read(store, value));
-    }
+    LoadSettingValues(store, binding);
     store.Close();
 }
 
@@ -423,9 +221,9 @@ void SaveSettings(TfrmMain& window)
     if ((window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0)
         return;
 
+    TWindowSettings binding(window);
     TNativeSettingsStore store;
-    for (const TStoredValue* value : InSavedOrder())
-        Write(store, *value, value->take(window));
+    SaveSettingValues(store, binding);
     store.Close();
 }
 

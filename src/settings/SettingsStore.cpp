@@ -60,20 +60,12 @@ QString KeyOf(const QString& section, const QString& name)
     throw ERegistryException(msg::Format(pattern, name.toStdString()));
 }
 
+QString Q(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 }  // namespace
-
-std::int32_t ISettingsStore::ReadInteger(const QString& section, const QString& name, std::int32_t fallback)
-{
-    const QString text = ReadString(section, name, QString());
-    if (text.isEmpty())
-        return fallback;
-    return StrToIntDef(text.toStdString(), fallback);
-}
-
-void ISettingsStore::WriteInteger(const QString& section, const QString& name, std::int32_t value)
-{
-    WriteString(section, name, QString::number(value));
-}
 
 TStorePlace StorePlaceFor(const QString& home, const QString& configHome, const QString& passwordHome)
 {
@@ -111,6 +103,27 @@ TNativeSettingsStore::TNativeSettingsStore(const TStorePlace& place)
 }
 
 TNativeSettingsStore::~TNativeSettingsStore() = default;
+
+std::string TNativeSettingsStore::ReadString(std::string_view section, std::string_view name,
+                                             std::string_view fallback)
+{
+    return ReadString(Q(section), Q(name), Q(fallback)).toStdString();
+}
+
+void TNativeSettingsStore::WriteString(std::string_view section, std::string_view name, std::string_view text)
+{
+    WriteString(Q(section), Q(name), Q(text));
+}
+
+std::int32_t TNativeSettingsStore::ReadInteger(const QString& section, const QString& name, std::int32_t fallback)
+{
+    return ReadInteger(section.toStdString(), name.toStdString(), fallback);
+}
+
+void TNativeSettingsStore::WriteInteger(const QString& section, const QString& name, std::int32_t value)
+{
+    WriteInteger(section.toStdString(), name.toStdString(), value);
+}
 
 QString TNativeSettingsStore::ReadString(const QString& section, const QString& name, const QString& fallback)
 {

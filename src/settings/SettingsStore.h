@@ -1,34 +1,18 @@
 #pragma once
-// The per-user store of the settings: named values in sections, every value kept
-// as text, integers as their decimal text. Its failures are ERegistryException.
+// The settings' store for the Qt window: QSettings behind the model's store
+// interface.
 
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "model/Settings.h"
 
 class QSettings;
 
 namespace vintrel {
-
-class ISettingsStore {
-public:
-    virtual ~ISettingsStore() = default;
-
-    // The fallback when the section or the value is missing, else the stored text
-    // (an empty one included). Throws "'name' のデータ型が不正です" for a value that is
-    // not text and "'name' の取得に失敗しました" for one that is there but cannot be
-    // fetched.
-    virtual QString ReadString(const QString& section, const QString& name, const QString& fallback) = 0;
-    // Stores text, replacing whatever the name held before, of any type. Throws
-    // "'name' の設定に失敗しました" when the store refuses it.
-    virtual void WriteString(const QString& section, const QString& name, const QString& text) = 0;
-
-    // As ReadString; an empty text, and a text that is no number by the integer
-    // syntax, give the fallback too.
-    std::int32_t ReadInteger(const QString& section, const QString& name, std::int32_t fallback);
-    // Stores the number as "%d" prints it.
-    void WriteInteger(const QString& section, const QString& name, std::int32_t value);
-};
 
 // Where a store that is a file lives.
 struct TStorePlace {
@@ -59,13 +43,20 @@ public:
     TNativeSettingsStore(const TNativeSettingsStore&) = delete;
     TNativeSettingsStore& operator=(const TNativeSettingsStore&) = delete;
 
-    QString ReadString(const QString& section, const QString& name, const QString& fallback) override;
-    void WriteString(const QString& section, const QString& name, const QString& text) override;
+    std::string ReadString(std::string_view section, std::string_view name, std::string_view fallback) override;
+    void WriteString(std::string_view section, std::string_view name, std::string_view text) override;
+    // The same in Qt's strings.
+    QString ReadString(const QString& section, const QString& name, const QString& fallback);
+    void WriteString(const QString& section, const QString& name, const QString& text);
+    using ISettingsStore::ReadInteger;
+    using ISettingsStore::WriteInteger;
+    std::int32_t ReadInteger(const QString& section, const QString& name, std::int32_t fallback);
+    void WriteInteger(const QString& section, const QString& name, std::int32_t value);
 
     // Makes the writes so far reach the store, which may hold them back until
     // here; when they do not, throws "'name' の設定に失敗しました" naming the first
     // value written since opening or the last flush.
-    void Flush();
+    void Flush() override;
     // Flushes and closes the store.
     void Close();
 

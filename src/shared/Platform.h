@@ -137,3 +137,12 @@ bool JapaneseToUtf8(TTextEncoding encoding, std::string_view bytes, std::string&
 void SetUpByteStreams();
 
 }  // namespace vintrel::platform
+
+// What the settings and the Windows window ask of the system.
+namespace vintrel::platform {
+
+// How many bytes one character, given as its UTF-8 sequence, takes in
+// Shift-JIS as Windows has it (code page 932); 0 when it has no form there.
+std::size_t ShiftJisSize(std::string_view utf8Character);
+
+}  // namespace vintrel::platform

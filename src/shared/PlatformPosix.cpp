@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <uchardet.h>
@@ -304,6 +305,30 @@ bool JapaneseToUtf8(TTextEncoding encoding, std::string_view bytes, std::string&
     }
     ::iconv_close(converter);
     return valid;
+}
+
+}  // namespace vintrel::platform
+
+// What the settings and the Windows window ask of the system.
+namespace vintrel::platform {
+
+std::size_t ShiftJisSize(std::string_view utf8Character)
+{
+    // Windows' own code page, so that a name cut here is cut where Windows would.
+    const iconv_t converter = ::iconv_open("CP932", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return utf8Character.size() == 1 ? 1 : 2;
+    std::string in(utf8Character);
+    char out[8];
+    char* from = in.data();
+    std::size_t fromLeft = in.size();
+    char* to = out;
+    std::size_t toLeft = sizeof out;
+    const std::size_t done = ::iconv(converter, &from, &fromLeft, &to, &toLeft);
+    ::iconv_close(converter);
+    if (done == static_cast<std::size_t>(-1) || fromLeft != 0)
+        return 0;
+    return sizeof out - toLeft;
 }
 
 }  // namespace vintrel::platform

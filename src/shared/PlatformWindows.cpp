@@ -395,3 +395,24 @@ bool JapaneseToUtf8(TTextEncoding encoding, std::string_view bytes, std::string&
 }
 
 }  // namespace vintrel::platform
+
+// What the settings and the Windows window ask of the system.
+namespace vintrel::platform {
+
+std::size_t ShiftJisSize(std::string_view utf8Character)
+{
+    wchar_t wide[4];
+    const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8Character.data(),
+                                          static_cast<int>(utf8Character.size()), wide, 4);
+    if (units <= 0)
+        return 0;
+    char out[8];
+    BOOL lacking = FALSE;
+    const int bytes = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, units, out, sizeof out, nullptr,
+                                          &lacking);
+    if (bytes <= 0 || lacking)
+        return 0;
+    return static_cast<std::size_t>(bytes);
+}
+
+}  // namespace vintrel::platform

@@ -165,6 +165,19 @@ private:
         return code_[at_] == u'"' || (code_.mid(at_, 2) == u"R\"") || (code_.mid(at_, 3) == u"u8\"");
     }
 
+    bool IsIdentifierCharacter(qsizetype at) const { return code_[at].isLetterOrNumber() || code_[at] == u'_'; }
+
+    bool AfterEncodingPrefix() const
+    {
+        for (const QStringView prefix : {u"u8", u"L", u"u", u"U"}) {
+            const qsizetype start = at_ - prefix.size();
+            if (start >= 0 && QStringView(code_).mid(start, prefix.size()) == prefix &&
+                (start == 0 || !IsIdentifierCharacter(start - 1)))
+                return true;
+        }
+        return false;
+    }
+
     void Step()
     {
         if (code_[at_] == u'\n')
@@ -197,10 +210,11 @@ private:
     {
         while (SkipSpace()) {
             const QChar c = code_[at_];
-            const bool identifierBefore = at_ > 0 && (code_[at_ - 1].isLetterOrNumber() || code_[at_ - 1] == u'_');
+            // A wide or UTF-16 literal's prefix (L"", u'') is no identifier.
+            const bool identifierBefore = !AfterEncodingPrefix() && at_ > 0 && IsIdentifierCharacter(at_ - 1);
             if (!identifierBefore && IsLiteralStart())
                 return true;
-            if (c == u'\'' && !(at_ > 0 && code_[at_ - 1].isLetterOrNumber())) {
+            if (c == u'\'' && (AfterEncodingPrefix() || !(at_ > 0 && code_[at_ - 1].isLetterOrNumber()))) {
                 // A character literal; digit separators (1'000) stand after a digit.
                 Step();
                 while (at_ < code_.size() && code_[at_] != u'\'') {

@@ -26,10 +26,10 @@
 
 #include "GuiTestSupport.h"
 #include "PreviewMarkupCheck.h"
-#include "app/FirstStartValues.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "model/Settings.h"
 
 namespace vintrel {
 namespace {

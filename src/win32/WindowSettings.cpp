@@ -1,0 +1,270 @@
+// The settings' load and save steps of the Windows main window: its controls
+// bound to the model's table, and the stored rectangle placed on the monitors.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/Settings.h"
+#include "model/WindowPlace.h"
+#include "win32/Controls.h"
+#include "win32/Dpi.h"
+#include "win32/MainWindow.h"
+#include "win32/SettingsStores.h"
+#include "win32/Wide.h"
+
+namespace vintrel::win32 {
+
+// The window's controls as the model's settings see them. The geometry is
+// gathered and taken by the window once the load ends.
+class TMainWindow::TSettingsBinding final : public ISettingsBinding {
+public:
+    explicit TSettingsBinding(TMainWindow& window) : w(window) {}
+
+    TStoredRect outer{kFirstStartLeft, kFirstStartTop, kFirstStartWidth, kFirstStartHeight};
+
+    void BeforeRead(TSettingId id) override
+    {
+        // Emptied first: a failed read leaves the box empty.
+        if (id == TSettingId::TabSpace)
+            SetWindowTextW(w.mmoTabSpace, L"");
+    }
+
+    void Apply(TSettingId id, const TSettingValue& v) override
+    {
+        const auto number = [&] { return std::get<std::int32_t>(v); };
+        const auto on = [&] { return std::get<bool>(v); };
+        TAreaFont font = w.font_;
+        switch (id) {
+        case TSettingId::Left:
+            outer.left = number();
+            return;
+        case TSettingId::Top:
+            outer.top = number();
+            return;
+        case TSettingId::Height:
+            outer.height = number();
+            return;
+        case TSettingId::Width:
+            outer.width = number();
+            return;
+        case TSettingId::CommentColor:
+            w.SetOption(w.chkCommentColor, kIdMenuCommentColor, on());
+            return;
+        case TSettingId::ColBold:
+            w.SetOption(w.chkColBold, kIdMenuColBold, on());
+            return;
+        case TSettingId::ColColor:
+            w.SetOption(w.chkColColor, kIdMenuColColor, on());
+            return;
+        case TSettingId::ReturnRight:
+            CheckMenuItem(w.MainMenu, kIdMenuReturnRight, on() ? MF_CHECKED : MF_UNCHECKED);
+            w.ApplyWrapMode();
+            return;
+        case TSettingId::TabSpace:
+            SetWindowTextW(w.mmoTabSpace, std::to_wstring(number()).c_str());
+            return;
+        case TSettingId::FontCharset:
+            font.Charset = number() & 0xFF;
+            break;
+        case TSettingId::FontColor:
+            font.Color = number();
+            break;
+        case TSettingId::FontHeight:
+            font.Height = number();
+            break;
+        case TSettingId::FontName:
+            font.Name = std::get<std::string>(v);
+            break;
+        case TSettingId::FontBold:
+            font.Bold = on();
+            break;
+        case TSettingId::FontItalic:
+            font.Italic = on();
+            break;
+        case TSettingId::FontUnderline:
+            font.Underline = on();
+            break;
+        case TSettingId::FontStrikeOut:
+            font.StrikeOut = on();
+            break;
+        case TSettingId::CopyFormatted:
+            CheckMenuItem(w.MainMenu, kIdMenuCopyFormatted, on() ? MF_CHECKED : MF_UNCHECKED);
+            return;
+        case TSettingId::SyntaxColor:
+            CheckMenuItem(w.MainMenu, kIdMenuSyntaxColor, on() ? MF_CHECKED : MF_UNCHECKED);
+            return;
+        case TSettingId::StripHeader:
+            CheckMenuItem(w.MainMenu, kIdMenuStripHeader, on() ? MF_CHECKED : MF_UNCHECKED);
+            return;
+        // No preview here; its values are kept for a window that has one.
+        case TSettingId::PreviewWidth:
+            w.previewWidth_ = number();
+            return;
+        case TSettingId::Preview:
+            w.preview_ = on();
+            return;
+        case TSettingId::FontPitch:
+        case TSettingId::FontSize:
+            return;
+        }
+        w.SetAreaFont(font);
+    }
+
+    TSettingValue Take(TSettingId id) override
+    {
+        const TAreaFont& font = w.font_;
+        switch (id) {
+        case TSettingId::Left:
+            return static_cast<std::int32_t>(Outer().left);
+        case TSettingId::Top:
+            return static_cast<std::int32_t>(Outer().top);
+        case TSettingId::Height:
+            return static_cast<std::int32_t>(Outer().bottom - Outer().top);
+        case TSettingId::Width:
+            return static_cast<std::int32_t>(Outer().right - Outer().left);
+        case TSettingId::CommentColor:
+            return IsChecked(w.chkCommentColor);
+        case TSettingId::ColBold:
+            return IsChecked(w.chkColBold);
+        case TSettingId::ColColor:
+            return IsChecked(w.chkColColor);
+        case TSettingId::ReturnRight:
+            return w.Checked(kIdMenuReturnRight);
+        case TSettingId::TabSpace:
+            return Utf8(WindowText(w.mmoTabSpace));
+        case TSettingId::FontCharset:
+            return font.Charset;
+        case TSettingId::FontColor:
+            return font.Color;
+        case TSettingId::FontHeight:
+            return font.Height;
+        case TSettingId::FontName:
+            return font.Name;
+        // The pitch of the output font never changes.
+        case TSettingId::FontPitch:
+            return std::string(PitchWord(TFontPitch::fpDefault));
+        case TSettingId::FontSize:
+            return FontPointSize(font.Height, ScreenPixelsPerInch());
+        case TSettingId::FontBold:
+            return font.Bold;
+        case TSettingId::FontItalic:
+            return font.Italic;
+        case TSettingId::FontUnderline:
+            return font.Underline;
+        case TSettingId::FontStrikeOut:
+            return font.StrikeOut;
+        case TSettingId::CopyFormatted:
+            return w.Checked(kIdMenuCopyFormatted);
+        case TSettingId::PreviewWidth:
+            return w.previewWidth_;
+        case TSettingId::Preview:
+            return w.preview_;
+        case TSettingId::SyntaxColor:
+            return w.Checked(kIdMenuSyntaxColor);
+        case TSettingId::StripHeader:
+            return w.Checked(kIdMenuStripHeader);
+        }
+        return false;
+    }
+
+private:
+    // A minimised window is saved with the rectangle it had before.
+    RECT Outer() const
+    {
+        RECT rect{};
+        if (IsIconic(w.frmMain) != FALSE) {
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            GetWindowPlacement(w.frmMain, &placement);
+            return placement.rcNormalPosition;
+        }
+        GetWindowRect(w.frmMain, &rect);
+        return rect;
+    }
+
+    TMainWindow& w;
+};
+
+namespace {
+
+// The monitors' work areas, the primary's first.
+std::vector<TScreenRect> WorkAreas()
+{
+    std::vector<TScreenRect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM list) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info) != FALSE) {
+                const RECT& work = info.rcWork;
+                const TScreenRect area{work.left, work.top, work.right - work.left, work.bottom - work.top};
+                auto& all = *reinterpret_cast<std::vector<TScreenRect>*>(list);
+                if ((info.dwFlags & MONITORINFOF_PRIMARY) != 0)
+                    all.insert(all.begin(), area);
+                else
+                    all.push_back(area);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// The outer size of a window whose inside is width by height.
+TScreenSize OuterSize(HWND window, int width, int height, int dpi)
+{
+    RECT frame{0, 0, width, height};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
+                             static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), static_cast<UINT>(dpi));
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Puts the window where the stored rectangle lands on the monitors there are
+// now, its title bar within reach. A size below the least usable one (a title
+// bar to take hold of, the menu bar) is none a user made; it opens with the
+// panel whole.
+void PlaceStoredRect(HWND window, const TStoredRect& stored, int dpi)
+{
+    constexpr int kLeastUsableWidth = 100;
+    constexpr int kLeastOutputHeight = 40;
+    const TScreenSize least = OuterSize(window, Scaled(kLeastUsableWidth, dpi), 0, dpi);
+    const TScreenSize raised = OuterSize(window, Scaled(601, dpi), Scaled(kPanelHeight + kLeastOutputHeight, dpi),
+                                         dpi);
+    const std::optional<TScreenRect> placed = ReachableRect(stored, WorkAreas(), least, raised);
+    if (!placed)
+        return;
+    SetWindowPos(window, nullptr, placed->left, placed->top, placed->width, placed->height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void TMainWindow::FormCreate()
+{
+    // The window takes the rectangle once the load ends, also when it ends by
+    // an error: the edges not read keep their first-start values.
+    TSettingsBinding binding(*this);
+    struct TPlace {
+        TMainWindow& w;
+        TSettingsBinding& b;
+        ~TPlace() { PlaceStoredRect(w.frmMain, b.outer, w.dpi_); }
+    } const place{*this, binding};
+    if (!store_)
+        store_ = OpenProgramStore();
+    LoadSettingValues(*store_, binding);
+}
+
+void TMainWindow::FormDestroy()
+{
+    // A maximised window leaves the store as it is.
+    if (IsZoomed(frmMain) != FALSE)
+        return;
+    TSettingsBinding binding(*this);
+    if (!store_)
+        store_ = OpenProgramStore();
+    SaveSettingValues(*store_, binding);
+}
+
+}  // namespace vintrel::win32
