@@ -152,7 +152,7 @@ void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 
 std::string TQtConversionHost::ReadTextFile(const std::string& path)
 {
-    std::string text = vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path, TOutputMemo::kCapacity);
+    std::string text = vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path, kOutputCapacity);
     // The bytes fit; the lines may still cost the widget more than it holds.
     CheckOutputCapacity(text);
     return text;
@@ -160,7 +160,7 @@ std::string TQtConversionHost::ReadTextFile(const std::string& path)
 
 std::size_t TQtConversionHost::OutputCapacity()
 {
-    return TOutputMemo::kCapacity;
+    return kOutputCapacity;
 }
 
 TConvertOptions TQtConversionHost::Options()
