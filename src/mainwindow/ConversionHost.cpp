@@ -18,7 +18,6 @@
 #include "model/TextFile.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "shared/Platform.h"
 
 namespace vintrel {
 namespace {

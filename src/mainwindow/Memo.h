@@ -64,9 +64,6 @@ public:
     const TOutputFont& OutputFont() const { return font_; }
     void SetOutputFont(const TOutputFont& font);
 
-signals:
-    void OutputFontChanged();
-
 protected:
     QMimeData* createMimeDataFromSelection() const override;
 
