@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <ostream>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "JapaneseText.h"
