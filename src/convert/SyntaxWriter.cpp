@@ -566,7 +566,9 @@ private:
         return j;
     }
 
-    void PutToken(const char* word, std::size_t size, bool readable, char suffix, bool keyword)
+    // Every word is written here: kept in the byte loop as Word is.
+    [[gnu::always_inline]] void PutToken(const char* word, std::size_t size, bool readable, char suffix,
+                                         bool keyword)
     {
         const bool colour = keyword && !(state_.columnOne && keywordsInColumnOneColour_);
         if (colour)
