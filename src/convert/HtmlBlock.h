@@ -74,7 +74,8 @@ struct THtmlBlockState {
 // the sink with the first line or, for an empty fragment, at Finish.
 class THtmlBlockStream final : public TFragmentSink {
 public:
-    static constexpr std::size_t kLineCap = std::size_t{1} << 20;
+    // The cut past it gives the same bytes, so it only bounds what is held.
+    static constexpr std::size_t kLineCap = std::size_t{1} << 16;
 
     explicit THtmlBlockStream(TFragmentSink& sink, std::string_view leadFace = {})
         : sink_(sink), opening_(HtmlBlockOpening(leadFace))
