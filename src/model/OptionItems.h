@@ -131,4 +131,26 @@ TConvertOptions ShownConvertOptions(On on, std::string tabSpace)
     return options;
 }
 
+// Every caption of the window's with an English of its own: the shared ones
+// and the option items'.
+constexpr std::size_t kTranslatedCaptionCount = [] {
+    std::size_t count = std::size(caption::kTranslated);
+    for (const TOptionItem& row : kOptionItems)
+        count += row.boxCaption != nullptr ? 2 : 1;
+    return count;
+}();
+constexpr std::array<const char*, kTranslatedCaptionCount> TranslatedCaptions()
+{
+    std::array<const char*, kTranslatedCaptionCount> all{};
+    std::size_t at = 0;
+    for (const char* text : caption::kTranslated)
+        all[at++] = text;
+    for (const TOptionItem& row : kOptionItems) {
+        all[at++] = row.itemCaption;
+        if (row.boxCaption != nullptr)
+            all[at++] = row.boxCaption;
+    }
+    return all;
+}
+
 }  // namespace vintrel

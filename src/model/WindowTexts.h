@@ -5,6 +5,11 @@
 // build time. Written in QT_TRANSLATE_NOOP, which is all lupdate looks for, so
 // that it finds them here as it finds tr() in the window.
 
+#include <string_view>
+
+// Generated from the translation file (cmake/WindowEnglish.cmake).
+#include "model/WindowEnglish.h"
+
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, x) x
 #endif
@@ -47,5 +52,16 @@ inline constexpr const char* kTranslated[] = {
     kMenuConvertFile, kMenuSaveAs, kMenuExit,  kMenuShow,  kMenuFont, kMenuReturnRight,
     kMenuOptions,     kMenuHelp,   kHtmlFiles, kTextFiles, kAllFiles, kVbaFiles,
 };
+
+// The English the translation file gives a text of the main window; empty
+// where it gives none.
+constexpr std::string_view EnglishOf(std::string_view japanese)
+{
+    for (const TWindowEnglish& text : kWindowEnglish) {
+        if (text.japanese == japanese)
+            return text.english;
+    }
+    return {};
+}
 
 }  // namespace vintrel::caption
