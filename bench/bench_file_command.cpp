@@ -29,6 +29,7 @@ public:
     void ClearOutput() override { host_.ClearOutput(); }
     void AppendOutputLine(std::string_view utf8) override { host_.AppendOutputLine(utf8); }
     void SelectAllAndCopyText() override { host_.SelectAllAndCopyText(); }
+    void SelectAllAndCopyTextAndHtml() override { host_.SelectAllAndCopyTextAndHtml(); }
     void CopyToClipboard(std::string_view utf8) override { host_.CopyToClipboard(utf8); }
     std::string ReadTextFile(const std::string& path) override { return host_.ReadTextFile(path); }
     std::size_t OutputCapacity() override { return host_.OutputCapacity(); }

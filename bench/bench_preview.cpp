@@ -53,7 +53,7 @@ void BM_Render(benchmark::State& state)
         QCoreApplication::processEvents();
         state.SetIterationTime(Seconds(Clock::now() - t0));
     }
-    const std::size_t rendered = std::min(html.size(), vintrel::TPreview::kRenderedBytes);
+    const std::size_t rendered = std::min(html.size(), vintrel::kPreviewBytes);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(rendered));
 }
 
@@ -83,7 +83,7 @@ struct Shape {
 
 const std::vector<Shape>& Shapes()
 {
-    constexpr std::size_t kFull = vintrel::TPreview::kRenderedBytes;
+    constexpr std::size_t kFull = vintrel::kPreviewBytes;
     static const std::vector<Shape> shapes = {
         {"tables 20 deep", Repeated("<table><tr><td>", 20 * 15)},
         {"tables 3000 deep", Repeated("<table><tr><td>", 3000 * 15)},

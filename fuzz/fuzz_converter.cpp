@@ -124,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is richer, and the same bytes should reach it.
     const std::vector<std::size_t> cuts = Cuts(data, size, text.size());
     Check(text, plain, cuts);
-    for (const vintrel::TSourceEncoding encoding :
-         {vintrel::TSourceEncoding::Utf8, vintrel::TSourceEncoding::ShiftJis}) {
+    for (const vintrel::TTextEncoding encoding :
+         {vintrel::TTextEncoding::Utf8, vintrel::TTextEncoding::ShiftJis}) {
         vba.Encoding = encoding;
         Check(text, vba, cuts);
     }

@@ -68,10 +68,18 @@ install_dir=$("$wine" winepath -u "$appdata\\Programs\\Vintrel" 2>/dev/null | tr
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vintrel'
 settings_key='HKCU\Software\Oskaby\Vintrel\Setting'
 
+installed=(vintrel-convert.exe README.md LICENSE.txt)
+[ -f "$stage/vintrel.exe" ] && installed+=(vintrel.exe)
 "$wine" "$dist/$name-setup.exe" /S || fail "the silent install failed"
-for file in vintrel-convert.exe README.md LICENSE.txt uninstall.exe; do
+for file in "${installed[@]}" uninstall.exe; do
     [ -f "$install_dir/$file" ] || fail "the install left no $file in $install_dir"
 done
+# The window program is started from the Start menu.
+programs_menu=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
+shortcut=$("$wine" winepath -u "$programs_menu\\Microsoft\\Windows\\Start Menu\\Programs\\Vintrel.lnk" 2>/dev/null | tr -d '\r')
+if [ -f "$stage/vintrel.exe" ]; then
+    [ -f "$shortcut" ] || fail "the install made no Start-menu entry"
+fi
 "$wine" reg query "$uninstall_key" /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "$version" ||
     fail "the install wrote no entry with its version in the list of programs"
 out=$(printf 'a\r\n' | "$wine" "$install_dir/vintrel-convert.exe" | od -An -c | tr -s ' \n' ' ')
@@ -82,9 +90,10 @@ out=$(printf 'a\r\n' | "$wine" "$install_dir/vintrel-convert.exe" | od -An -c | 
 # _?= keeps the uninstaller in place, so that it has ended when wine returns.
 "$wine" "$install_dir/uninstall.exe" /S "_?=$appdata\\Programs\\Vintrel" ||
     fail "the silent uninstall failed"
-for file in vintrel-convert.exe README.md LICENSE.txt; do
+for file in "${installed[@]}"; do
     [ ! -e "$install_dir/$file" ] || fail "the uninstall left $file"
 done
+[ ! -e "$shortcut" ] || fail "the uninstall left the Start-menu entry"
 ! "$wine" reg query "$uninstall_key" >/dev/null 2>&1 || fail "the uninstall left its entry in the list of programs"
 "$wine" reg query "$settings_key" /v TabSpace 2>/dev/null | grep -q TabSpace ||
     fail "the uninstall took the user's settings"

@@ -11,6 +11,11 @@
 namespace vintrel {
 namespace {
 
+using namespace std::string_view_literals;
+
+// How far back from its end a line past the cap is searched for a cut.
+constexpr std::size_t kLongLineSearch = std::size_t{1} << 16;
+
 bool IsUtf16(TTextEncoding encoding)
 {
     return encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE;
@@ -167,13 +172,23 @@ void TConversionPipeline::Lines(std::string_view bytes)
         PassLongLine();
 }
 
-// A line past the cap goes on in pieces, as the stages below can take it; a
-// CR at its end stays, as its LF may come next, and so does a character that
-// a page's decoding would cut.
+// A line past the cap goes on in pieces, cut after the last byte near the
+// cap that ends whatever the syntax mode may be reading: no word byte, type
+// character, blank or tab (a word's colour may wait for the '=' after its
+// blanks), no '.' or '!' (the next word would be a member), and below 0x40,
+// so never the second byte of a double-byte character. The stages read on
+// at such a cut as if the line were whole. Where the line's last
+// kLongLineSearch bytes hold none, it is cut at the cap, where the syntax
+// mode may read a word as two; a CR at the end stays, as its LF may come
+// next, and so does a character that a page's decoding would cut.
 void TConversionPipeline::PassLongLine()
 {
     std::size_t size = held_.size() - (held_.back() == '\r' ? 1 : 0);
-    if (toUtf8_)
+    const std::size_t from = size - std::min(size, kLongLineSearch);
+    const std::size_t cut = std::string_view(held_).substr(from, size - from).find_last_of("\"'(),*+-/:;<=>?"sv);
+    if (cut != std::string_view::npos)
+        size = from + cut + 1;
+    else if (toUtf8_)
         size = WholeCharacters(encoding_, std::string_view(held_).substr(0, size));
     Pass(std::string_view(held_).substr(0, size));
     held_.erase(0, size);

@@ -187,8 +187,8 @@ bool MemberAttributeLine(std::string_view line, bool shiftJis)
 
 }  // namespace
 
-TExportHeaderStripper::TExportHeaderStripper(TSourceEncoding encoding)
-    : shiftJis_(encoding == TSourceEncoding::ShiftJis)
+TExportHeaderStripper::TExportHeaderStripper(TTextEncoding encoding)
+    : shiftJis_(encoding == TTextEncoding::ShiftJis)
 {
 }
 
@@ -332,7 +332,7 @@ TExportHeaderStripper::Destination TExportHeaderStripper::Decide(std::string_vie
     return Destination::Out;
 }
 
-std::string StripExportHeader(std::string_view text, TSourceEncoding encoding)
+std::string StripExportHeader(std::string_view text, TTextEncoding encoding)
 {
     std::string out;
     out.reserve(text.size());

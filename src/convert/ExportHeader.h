@@ -31,10 +31,10 @@ public:
 
     // The encoding tells a Shift-JIS character in a member's name, whose
     // second byte may be an ASCII byte, from the bytes around it.
-    explicit TExportHeaderStripper(TSourceEncoding encoding);
+    explicit TExportHeaderStripper(TTextEncoding encoding);
 
     // Before the first byte that is not ASCII, which is what it changes.
-    void SetEncoding(TSourceEncoding encoding) { shiftJis_ = encoding == TSourceEncoding::ShiftJis; }
+    void SetEncoding(TTextEncoding encoding) { shiftJis_ = encoding == TTextEncoding::ShiftJis; }
 
     // Appends to out what the text so far leaves.
     void Feed(std::string_view chunk, std::string& out);
@@ -68,6 +68,6 @@ private:
 };
 
 // The whole text at once.
-std::string StripExportHeader(std::string_view text, TSourceEncoding encoding = TSourceEncoding::Utf8);
+std::string StripExportHeader(std::string_view text, TTextEncoding encoding = TTextEncoding::Utf8);
 
 }  // namespace vintrel

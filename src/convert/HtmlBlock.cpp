@@ -21,6 +21,7 @@ const std::string_view kHtmlPageTail = "\r\n</body>\r\n</html>\r\n";
 namespace {
 
 constexpr std::string_view kBlank = "&nbsp;";
+constexpr std::string_view kLineBreak = "<br>\r\n";  // as the converter ends a line
 constexpr std::size_t kFlushSize = std::size_t{1} << 16;
 constexpr std::string_view kColourOpening = "<font color=\"";
 constexpr std::size_t kColourLength = 7;  // "#RRGGBB"
@@ -89,45 +90,32 @@ std::string_view ColourOf(std::string_view tag)
     return hex ? colour : std::string_view{};
 }
 
-// Whether data, ending where the fragment might go on, could be the start of a blank.
-bool MayBeBlank(std::string_view rest, bool last)
+// Whether a character follows a blank that follows a character, from data[at]
+// on: then the blank can be a plain space. A piece ends where a line break,
+// the fragment's end or another blank follows (THtmlBlockStream), which keep
+// it a no-break space.
+bool CharacterAfterBlank(std::string_view data, std::size_t at)
 {
-    return !last && rest.size() < kBlank.size() && kBlank.starts_with(rest);
-}
-
-enum class TAfterBlank { Character, Separator, Unknown };
-
-// What follows a blank that follows a character, from data[at] on: a
-// character (the blank can be a plain space), or anything that keeps it a
-// no-break space, or, at the end of a piece that is not the last, not known yet.
-TAfterBlank AfterBlank(std::string_view data, std::size_t at, bool last)
-{
-    const TAfterBlank atEnd = last ? TAfterBlank::Separator : TAfterBlank::Unknown;
     while (at < data.size()) {
         const char c = data[at];
         if (c == '<') {
             const std::size_t end = data.find('>', at);
-            if (end == std::string_view::npos)
-                return atEnd;
-            if (IsLineBreak(data.substr(at, end + 1 - at)))
-                return TAfterBlank::Separator;
+            if (end == std::string_view::npos || IsLineBreak(data.substr(at, end + 1 - at)))
+                return false;
             at = end + 1;
             continue;
         }
-        if (c == '&') {
-            const std::string_view rest = data.substr(at, kBlank.size());
-            if (rest == kBlank)
-                return TAfterBlank::Separator;
-            return MayBeBlank(rest, last) ? TAfterBlank::Unknown : TAfterBlank::Character;
-        }
-        return IsWhiteSpace(c) ? TAfterBlank::Separator : TAfterBlank::Character;
+        if (c == '&')
+            return !data.substr(at).starts_with(kBlank);
+        return !IsWhiteSpace(c);
     }
-    return atEnd;
+    return false;
 }
 
 // Writes the block's body for one piece of the fragment. Bytes are copied in
 // runs; a tag that the block writes otherwise, a blank that becomes a space
-// and what is opened again interrupt the run.
+// and what is opened again interrupt the run. last: the fragment ends with
+// the piece, so a line break at its end goes.
 class TBodyWriter {
 public:
     TBodyWriter(std::string_view data, bool last, THtmlBlockState& state, std::string& out)
@@ -135,8 +123,7 @@ public:
     {
     }
 
-    // How many bytes of data the output covers; the rest waits for the next piece.
-    std::size_t Write();
+    void Write();
 
 private:
     void CopyTo(std::size_t at)
@@ -215,12 +202,11 @@ void TBodyWriter::Close(bool bold, std::size_t at, std::size_t after)
     }
 }
 
-std::size_t TBodyWriter::Write()
+void TBodyWriter::Write()
 {
     const std::size_t size = data_.size();
     bool& afterCharacter = state_.afterCharacter;
     std::size_t at = 0;
-    std::size_t done = size;
     while (at < size) {
         const std::size_t run = at;
         while (at < size && !kStops[static_cast<unsigned char>(data_[at])])
@@ -234,25 +220,18 @@ std::size_t TBodyWriter::Write()
         const char c = data_[at];
         if (c == '<') {
             const std::size_t end = data_.find('>', at);
-            if (end == std::string_view::npos) {
-                if (!last_)
-                    done = at;
-                // A tag that never ends hides the rest.
+            // A tag that never ends hides the rest.
+            if (end == std::string_view::npos)
                 break;
-            }
             const std::string_view tag = data_.substr(at, end + 1 - at);
             if (IsLineBreak(tag)) {
                 std::size_t next = end + 1;
                 while (next < size && (data_[next] == '\r' || data_[next] == '\n'))
                     ++next;
-                if (next == size && !last_) {
-                    done = at;
-                    break;
-                }
                 // The last line break would leave an empty line after the
                 // code in some editors; the raw ones read as a blank at the
                 // start of the next line in others.
-                CopyTo(next == size ? at : end + 1);
+                CopyTo(next == size && last_ ? at : end + 1);
                 copied_ = next;
                 afterCharacter = false;
                 at = next;
@@ -270,10 +249,6 @@ std::size_t TBodyWriter::Write()
         } else if (c == '&') {
             const std::string_view rest = data_.substr(at, kBlank.size());
             if (rest != kBlank) {
-                if (MayBeBlank(rest, last_)) {
-                    done = at;
-                    break;
-                }
                 // Another entity, or a lone ampersand: a character either way.
                 BeforeText(at);
                 afterCharacter = true;
@@ -281,17 +256,10 @@ std::size_t TBodyWriter::Write()
                 continue;
             }
             BeforeText(at);
-            if (afterCharacter) {
-                const TAfterBlank next = AfterBlank(data_, at + kBlank.size(), last_);
-                if (next == TAfterBlank::Unknown) {
-                    done = at;
-                    break;
-                }
-                if (next == TAfterBlank::Character) {
-                    CopyTo(at);
-                    out_ += ' ';
-                    copied_ = at + kBlank.size();
-                }
+            if (afterCharacter && CharacterAfterBlank(data_, at + kBlank.size())) {
+                CopyTo(at);
+                out_ += ' ';
+                copied_ = at + kBlank.size();
             }
             afterCharacter = false;
             at += kBlank.size();
@@ -301,8 +269,7 @@ std::size_t TBodyWriter::Write()
             ++at;
         }
     }
-    CopyTo(done);
-    return done;
+    CopyTo(size);
 }
 
 // What the fragment left open, then the block's own end.
@@ -397,23 +364,46 @@ std::string HtmlBlock(std::string_view fragment, std::string_view leadFace)
     return block;
 }
 
+// The fragment's last line break, or a piece of a line past the cap, and not
+// before its start: nothing the block decides there waits for what follows.
+// Before a blank the block decides nothing, and a line without blanks has
+// none to decide: such a line is cut before its last tag or entity, so that
+// neither is cut.
+std::size_t THtmlBlockStream::Cut(std::size_t searchFrom) const
+{
+    const std::string_view line(line_);
+    const std::size_t lineBreak = line.substr(searchFrom).rfind(kLineBreak);
+    if (lineBreak != std::string_view::npos && searchFrom + lineBreak > 0) {
+        // Other bytes than the converter's may hold it inside a tag.
+        const std::size_t before = line.find_last_of("<>", searchFrom + lineBreak - 1);
+        if (before == std::string_view::npos || line[before] == '>')
+            return searchFrom + lineBreak;
+    }
+    if (line.size() < kLineCap)
+        return 0;
+    std::size_t cut = line.rfind(kBlank);
+    if (cut == 0 || cut == std::string_view::npos)
+        cut = line.find_last_of("<&");
+    return cut == 0 || cut == std::string_view::npos ? line.size() : cut;
+}
+
 void THtmlBlockStream::Write(std::string_view fragment)
 {
-    if (held_.empty()) {
-        Pass(fragment, false);
+    // Only the new bytes and a line break they may finish are searched, not
+    // the line held from the last line break on.
+    const std::size_t searchFrom = line_.size() - std::min(line_.size(), kLineBreak.size() - 1);
+    line_.append(fragment);
+    const std::size_t cut = Cut(searchFrom);
+    if (cut == 0)
         return;
-    }
-    std::string joined = std::move(held_);
-    held_.clear();
-    joined.append(fragment);
-    Pass(joined, false);
+    Pass(std::string_view(line_).substr(0, cut), false);
+    line_.erase(0, cut);
 }
 
 void THtmlBlockStream::Finish()
 {
-    const std::string rest = std::move(held_);
-    held_.clear();
-    Pass(rest, true);
+    Pass(line_, true);
+    line_.clear();
 }
 
 void THtmlBlockStream::Pass(std::string_view fragment, bool last)
@@ -422,8 +412,7 @@ void THtmlBlockStream::Pass(std::string_view fragment, bool last)
         out_ += opening_;
         opened_ = true;
     }
-    const std::size_t done = TBodyWriter(fragment, last, state_, out_).Write();
-    held_.assign(fragment.substr(done));
+    TBodyWriter(fragment, last, state_, out_).Write();
     if (last)
         CloseBlock(state_, out_);
     if (last || out_.size() >= kFlushSize) {

@@ -7,6 +7,7 @@
 // window names first.
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,31 +66,35 @@ struct THtmlBlockState {
     std::vector<THtmlBlockElement> reopen;
 };
 
-// The block for a fragment that comes in pieces: any split gives the same
-// bytes as HtmlBlock of the whole. The opening goes to the sink with the first
-// piece or, for an empty fragment, at Finish.
+// The block for a fragment that comes in pieces: any split gives the same bytes
+// as HtmlBlock of the whole (for the converter's fragment also past the cap). It holds
+// the fragment from its last line break on, so that the block is written a
+// line at a time and the fragment's last line break, which goes, is known at
+// Finish; a line longer than kLineCap goes on in pieces. The opening goes to
+// the sink with the first line or, for an empty fragment, at Finish.
 class THtmlBlockStream final : public TFragmentSink {
 public:
+    // The cut past it gives the same bytes, so it only bounds what is held.
+    static constexpr std::size_t kLineCap = std::size_t{1} << 16;
+
     explicit THtmlBlockStream(TFragmentSink& sink, std::string_view leadFace = {})
         : sink_(sink), opening_(HtmlBlockOpening(leadFace))
     {
     }
 
     void Write(std::string_view fragment) override;
-    // Writes what was held back and the closing.
+    // Writes the last line and the closing.
     void Finish();
 
 private:
-    void Pass(std::string_view fragment, bool last);
+    std::size_t Cut(std::size_t searchFrom) const;
+    void Pass(std::string_view lines, bool last);
 
     TFragmentSink& sink_;
     std::string opening_;
     bool opened_ = false;
     THtmlBlockState state_;
-    // The end of a piece whose output depends on what comes next: a blank and
-    // the tags after it, a line break and the raw line breaks after it, or the
-    // beginning of an entity or a tag.
-    std::string held_;
+    std::string line_;  // the fragment from its last line break on
     std::string out_;
 };
 

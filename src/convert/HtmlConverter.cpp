@@ -74,9 +74,9 @@ void THtmlStream::Feed(std::string_view chunk)
         converter::Write(chunk, impl_->state, impl_->pieces, impl_->output);
 }
 
-void THtmlStream::SetEncoding(TSourceEncoding encoding)
+void THtmlStream::SetEncoding(TTextEncoding encoding)
 {
-    impl_->syntax.shiftJis = encoding == TSourceEncoding::ShiftJis;
+    impl_->syntax.shiftJis = encoding == TTextEncoding::ShiftJis;
 }
 
 void THtmlStream::Finish()

@@ -11,12 +11,6 @@
 
 namespace vintrel {
 
-// How a text's non-ASCII characters are written, as far as the syntax mode and
-// the header's removal must know: a Shift-JIS lead byte is a UTF-8
-// continuation byte, and its trail byte may be ASCII. The converter reads
-// 8-bit text only; UTF-16 is decoded before it.
-using TSourceEncoding = TTextEncoding;
-
 struct TConvertOptions {
     bool CommentColor = true;    // apostrophe to line end in dark green
     bool ColBold = false;        // lines starting in column 1 in bold
@@ -25,9 +19,10 @@ struct TConvertOptions {
     // Strings, Rem, continued comments and keywords as VBA knows them; off, the
     // converter knows no language.
     bool SyntaxColor = false;
-    // What the syntax mode takes a character's bytes for; the plain mode
-    // never asks. The window's text is always UTF-8.
-    TSourceEncoding Encoding = TSourceEncoding::Utf8;
+    // What the syntax mode takes a character's bytes for (a Shift-JIS trail
+    // byte may be ASCII); the plain mode never asks. The converter reads 8-bit
+    // text only: UTF-16 is decoded before it. The window's text is always UTF-8.
+    TTextEncoding Encoding = TTextEncoding::Utf8;
 };
 
 // Larger fragments than this are refused unless the caller sets its own limit.
@@ -73,9 +68,11 @@ private:
     std::string& out_;
 };
 
-// The converter for a text that comes in pieces: any split of a text gives the
-// same fragment, byte for byte, as ConvertSourceToHtml of the whole. There is
-// no size limit. Feed throws EConvertError at the first tab when TabSpace is
+// The converter for a text that comes in pieces: in the plain mode any split of
+// a text gives the same fragment, byte for byte, as ConvertSourceToHtml of the
+// whole; the syntax mode takes whole lines, as TConversionPipeline cuts them
+// (its end stands for the text's end where a word must know what follows).
+// There is no size limit. Feed throws EConvertError at the first tab when TabSpace is
 // no number; the stream is of no further use after that, and what reached the
 // sink before is the fragment's beginning.
 class THtmlStream {
@@ -88,7 +85,7 @@ public:
     void Feed(std::string_view chunk);
     // What the syntax mode takes the text's bytes for, from here on; it
     // changes nothing for ASCII, which is all that may come before.
-    void SetEncoding(TSourceEncoding encoding);
+    void SetEncoding(TTextEncoding encoding);
     // Ends the fragment and hands the sink the rest.
     void Finish();
 

@@ -69,10 +69,9 @@ inline constexpr bool IsLineStartByte(char first)
     return static_cast<unsigned char>(first) > 0x20;
 }
 
-// Everything about the text so far that the plain mode's next byte depends on;
-// what the syntax mode carries across a chunk boundary besides (a string or a
-// word in progress, a statement start, a continued comment) is in SyntaxState,
-// so that a split anywhere converts as one piece.
+// Everything about the text so far that the plain mode's next byte depends on,
+// so that a split anywhere converts as one piece; what the syntax mode carries
+// from one line to the next besides is in SyntaxState.
 struct State {
     bool lineStart = true;   // the next byte stands in column 1: start of text, or after an LF
     bool columnOne = false;  // the column-1 opening is written and not yet closed

@@ -114,7 +114,8 @@ bool IsBlankOrTab(char c)
 }
 
 // A line number labels its line: the statement starts after it. Every one VBA
-// takes (a Long) is shorter than the longest keyword, so it is a held word.
+// takes (a Long) is shorter than the longest keyword, so it is looked at as
+// one.
 bool IsLineNumber(const char* word, std::size_t size)
 {
     for (std::size_t k = 0; k < size; ++k)
@@ -185,68 +186,22 @@ public:
     {
         p_ = chunk.data();
         n_ = chunk.size();
-        std::size_t i = Resume();
-        while (i < n_)
+        for (std::size_t i = 0; i < n_;)
             i = Step(i);
-        if (n_ >= 2) {
-            syntax_.beforeLast = p_[n_ - 2];
-            syntax_.last = p_[n_ - 1];
-        } else {
-            syntax_.beforeLast = syntax_.last;
-            syntax_.last = p_[0];
-        }
     }
 
     void Close()
     {
-        closing_ = true;
-        if (syntax_.wait == SyntaxState::Wait::Equals)
-            EndAwaitedWord(true);
-        syntax_.wait = SyntaxState::Wait::None;
-        if (syntax_.wordSize != 0)
-            EndHeldWord(0);
-        syntax_.longWord = false;
         at_ = output_.Room(at_);
         CloseLine();
     }
 
 private:
-    // Where a word held back at the last chunk's end goes on, or is decided
-    // by this chunk's first bytes; returns where the scan goes on.
-    std::size_t Resume()
-    {
-        if (syntax_.wait == SyntaxState::Wait::Equals)
-            return AwaitEquals(0);
-        if (syntax_.wait == SyntaxState::Wait::Suffix) {
-            syntax_.wait = SyntaxState::Wait::None;
-            if (TakesSuffix(p_[0]))
-                return EndHeldWord(0);
-            // The operator is a byte of its own after the word.
-            const char op = syntax_.suffix;
-            syntax_.suffix = '\0';
-            DecideHeldWordBefore(op);
-            Content(op, ClassOf(op));
-            syntax_.statementStart = false;
-            return 0;
-        }
-        if (syntax_.wordSize == 0 && !syntax_.longWord)
-            return 0;
-        if (syntax_.trailNext || IsWordClass(ClassOf(p_[0])))
-            return Word(0);
-        if (syntax_.longWord) {
-            EndLongWord();
-            return 0;
-        }
-        return EndHeldWord(0);
-    }
-
-    // The byte k places before p_[i], also from an earlier chunk.
-    char Before(std::size_t i, std::size_t k) const
-    {
-        if (i >= k)
-            return p_[i - k];
-        return k - i == 1 ? syntax_.last : syntax_.beforeLast;
-    }
+    // The byte k places before p_[i]. A chunk begins a line, or goes on with
+    // a line past the pipeline's cap after a byte that ends no word (no '.',
+    // '!', '_', blank or CR): as far as a word's start, a continuation and a
+    // CR LF go, a line end stands before it.
+    char Before(std::size_t i, std::size_t k) const { return i >= k ? p_[i - k] : '\n'; }
 
     void OpenComment()
     {
@@ -340,7 +295,7 @@ private:
         case kWordByte:
         case kLeadByte:
             StartWord(Before(i, 1));
-            return Word(i);
+            return Word(i, i);
         case kBlank:
             // Indentation, mostly: the whole run at once. A run stops at
             // every 64th byte of the chunk, so that it writes no more than
@@ -413,23 +368,17 @@ private:
 
     void StartWord(char before)
     {
-        syntax_.wordIsName = before == '.' || before == '!' || syntax_.inBracket;
-        syntax_.wordAtStatementStart = syntax_.statementStart;
+        wordIsName_ = before == '.' || before == '!' || syntax_.inBracket;
+        wordAtStatementStart_ = syntax_.statementStart;
     }
 
-    // A '#' where a statement starts is held as the start of a word, so that
-    // #If, #Else and #Const are coloured whole.
+    // A '#' where a statement starts begins a word, so that #If, #Else and
+    // #Const are coloured whole.
     std::size_t Directive(std::size_t i)
     {
         StartWord('#');
-        syntax_.directive = true;
-        syntax_.word[0] = '#';
-        syntax_.wordSize = 1;
-        if (++i == n_)
-            return i;
-        if (IsWordClass(ClassOf(p_[i])))
-            return Word(i);
-        return EndHeldWord(i);
+        directive_ = true;
+        return Word(i, i + 1);
     }
 
     // The rest of a comment's or a string's run from p_[i], up to the next byte
@@ -459,16 +408,14 @@ private:
         return end;
     }
 
-    // The word from p_[i] (or the one held back, continued at i == 0) up to its
-    // end or the chunk's; returns where the scan goes on. Words are most of
-    // what the mode reads: this and EndWord are kept in the byte loop, which
-    // the compiler would otherwise call out of (a tenth of the mode's time).
-    [[gnu::always_inline]] std::size_t Word(std::size_t i)
+    // The word from p_[start], its bytes from p_[from] on, up to its end;
+    // returns where the scan goes on. Words are most of what the mode reads:
+    // this and EndWord are kept in the byte loop, which the compiler would
+    // otherwise call out of (a tenth of the mode's time).
+    [[gnu::always_inline]] std::size_t Word(std::size_t start, std::size_t from)
     {
-        std::size_t j = i;
-        bool trail = syntax_.trailNext;
-        if (!trail)
-            j = AsciiWordEnd(j);
+        std::size_t j = AsciiWordEnd(from);
+        bool trail = false;  // the byte before leads a double-byte character
         while (j < n_) {
             if (trail && IsTrailByte(p_[j])) {
                 trail = false;
@@ -481,29 +428,7 @@ private:
             trail = cls == kLeadByte && syntax_.shiftJis;
             ++j;
         }
-        syntax_.trailNext = trail;
-        const std::size_t size = j - i;
-        if (j == n_) {
-            Hold(i, size);  // the next chunk may go on with it
-            return j;
-        }
-        if (syntax_.longWord) {
-            at_ = PutBytes(at_, p_ + i, size, output_);
-            EndLongWord();
-            return j;
-        }
-        if (syntax_.wordSize == 0)
-            return EndWord(p_ + i, size, i + 16 <= n_, j);
-        if (syntax_.wordSize + size > kLongestVbaKeyword) {
-            at_ = PutBytes(at_, syntax_.word, syntax_.wordSize, output_);
-            at_ = PutBytes(at_, p_ + i, size, output_);
-            syntax_.wordSize = 0;
-            EndLongWord();
-            return j;
-        }
-        std::memcpy(syntax_.word + syntax_.wordSize, p_ + i, size);
-        syntax_.wordSize = static_cast<std::uint8_t>(syntax_.wordSize + size);
-        return EndHeldWord(j);
+        return EndWord(start, j);
     }
 
     // Where the first CR, LF or stop byte from i stands, 16 bytes at a time as
@@ -553,30 +478,6 @@ private:
         return j;
     }
 
-    void Hold(std::size_t i, std::size_t size)
-    {
-        if (syntax_.longWord) {
-            at_ = PutBytes(at_, p_ + i, size, output_);
-        } else if (syntax_.wordSize + size <= kLongestVbaKeyword) {
-            std::memcpy(syntax_.word + syntax_.wordSize, p_ + i, size);
-            syntax_.wordSize = static_cast<std::uint8_t>(syntax_.wordSize + size);
-        } else {
-            at_ = PutBytes(at_, syntax_.word, syntax_.wordSize, output_);
-            at_ = PutBytes(at_, p_ + i, size, output_);
-            syntax_.wordSize = 0;
-            syntax_.longWord = true;
-        }
-    }
-
-    void EndLongWord()
-    {
-        syntax_.longWord = false;
-        syntax_.trailNext = false;
-        syntax_.directive = false;
-        FollowLead({}, syntax_.wordAtStatementStart);
-        syntax_.statementStart = false;
-    }
-
     // What a word that leads the statement, or follows its modifiers, makes
     // of the words after it.
     void FollowLead(const VbaWord& meaning, bool atStart)
@@ -594,80 +495,38 @@ private:
         syntax_.afterEnd = false;
     }
 
-    std::size_t EndHeldWord(std::size_t j)
+    // The word from p_[start] ends before p_[j]; a type character there is
+    // part of it, unless it may be an operator and what follows makes it one.
+    // Where the chunk ends, the text does. Returns where the scan goes on.
+    [[gnu::always_inline]] std::size_t EndWord(std::size_t start, std::size_t j)
     {
-        const std::size_t size = syntax_.wordSize;
-        const char suffix = syntax_.suffix;
-        syntax_.wordSize = 0;
-        syntax_.suffix = '\0';
-        return EndWord(syntax_.word, size, true, j, suffix);
-    }
-
-    // Keeps a word that has ended, to be decided by what the next chunk brings.
-    void HoldEndedWord(const char* word, std::size_t size, char suffix, SyntaxState::Wait wait)
-    {
-        if (word != syntax_.word)
-            std::memcpy(syntax_.word, word, size);
-        syntax_.wordSize = static_cast<std::uint8_t>(size);
-        syntax_.suffix = suffix;
-        syntax_.wait = wait;
-    }
-
-    // The word of size bytes at word ends before p_[j]; a type character
-    // there is part of it, unless it may be an operator and what follows
-    // makes it one. readable: 16 bytes may be read from word. suffix: the
-    // type character a held word already has. Returns where the scan goes on.
-    [[gnu::always_inline]] std::size_t EndWord(const char* word, std::size_t size, bool readable, std::size_t j,
-                                               char suffix = '\0')
-    {
+        const std::size_t size = j - start;
         // A name or a word too long for a keyword is black with or without
         // one, and the type character writes the same bytes on its own.
-        const bool mayBeKeyword = !syntax_.wordIsName && size <= kLongestVbaKeyword;
-        if (mayBeKeyword && suffix == '\0' && j < n_ && IsTypeCharacter(p_[j])) {
-            if (!MayBeOperator(p_[j])) {
-                suffix = p_[j++];
-            } else if (j + 1 == n_) {
-                HoldEndedWord(word, size, p_[j], SyntaxState::Wait::Suffix);
-                return n_;
-            } else if (TakesSuffix(p_[j + 1])) {
-                suffix = p_[j++];
-            }
-        }
-        return Decide(word, size, readable, suffix, j);
-    }
-
-    // The held word, with op (the '!', '&' or '^' that turned out to be an
-    // operator) as the byte after it.
-    void DecideHeldWordBefore(char op)
-    {
-        const char* const p = p_;
-        const std::size_t n = n_;
-        p_ = &op;
-        n_ = 1;
-        const std::size_t size = syntax_.wordSize;
-        syntax_.wordSize = 0;
-        Decide(syntax_.word, size, true, '\0', 0);
-        p_ = p;
-        n_ = n;
+        const bool mayBeKeyword = !wordIsName_ && size <= kLongestVbaKeyword;
+        char suffix = '\0';
+        if (mayBeKeyword && j < n_ && IsTypeCharacter(p_[j]) &&
+            (!MayBeOperator(p_[j]) || j + 1 == n_ || TakesSuffix(p_[j + 1])))
+            suffix = p_[j++];
+        return Decide(p_ + start, size, start + 16 <= n_, suffix, j);
     }
 
     // Colours and writes the word, with its type character if it has one,
-    // followed by p_[j] (the text's end where j == n_ while closing).
+    // followed by p_[j]. readable: 16 bytes may be read from word.
     [[gnu::always_inline]] std::size_t Decide(const char* word, std::size_t size, bool readable, char suffix,
                                               std::size_t j)
     {
-        syntax_.trailNext = false;
-        const bool atStart = syntax_.wordAtStatementStart;
+        const bool atStart = wordAtStatementStart_;
         syntax_.statementStart = false;
-        if (syntax_.directive) {
-            // Held, so size is short and the word in the held buffer.
-            syntax_.directive = false;
+        if (directive_) {
+            directive_ = false;
             FollowLead({}, atStart);
-            const bool keyword = (LookUpVbaWord({word + 1, size - 1}).use & kReservedWord) != 0;
+            const bool keyword = size <= kLongestVbaKeyword &&
+                                 (LookUpVbaWord({word + 1, size - 1}).use & kReservedWord) != 0;
             PutToken(word, size, readable, suffix, keyword);
             return j;
         }
-        if (syntax_.wordIsName || size > kLongestVbaKeyword) {
+        if (wordIsName_ || size > kLongestVbaKeyword) {
             FollowLead({}, atStart);
             PutToken(word, size, readable, suffix, false);
             return j;
@@ -703,51 +562,13 @@ private:
         std::size_t k = j;
         while (k < n_ && IsBlankOrTab(p_[k]))
             ++k;
-        if (k == n_ && !closing_) {
-            syntax_.owedBlanks = 0;
-            OweBlanks(j, n_);
-            HoldEndedWord(word, size, suffix, SyntaxState::Wait::Equals);
-            return n_;
-        }
         PutToken(word, size, readable, suffix, k == n_ || p_[k] != '=');
         return j;
     }
 
-    // The blanks and tabs from p_[i] on, up to the first other byte, after a
-    // word waiting for an '='; decides the word when that byte is here.
-    std::size_t AwaitEquals(std::size_t i)
-    {
-        std::size_t k = i;
-        while (k < n_ && IsBlankOrTab(p_[k]))
-            ++k;
-        OweBlanks(i, k);
-        if (k == n_)
-            return n_;
-        EndAwaitedWord(p_[k] != '=');
-        return k;
-    }
-
-    void OweBlanks(std::size_t from, std::size_t to)
-    {
-        for (std::size_t k = from; k < to; ++k)
-            syntax_.owedBlanks += p_[k] == ' ' ? 1 : pieces_.TabBytes() / kNbsp.size();
-    }
-
-    void EndAwaitedWord(bool keyword)
-    {
-        syntax_.wait = SyntaxState::Wait::None;
-        const std::size_t size = syntax_.wordSize;
-        syntax_.wordSize = 0;
-        const char suffix = syntax_.suffix;
-        syntax_.suffix = '\0';
-        PutToken(syntax_.word, size, true, suffix, keyword);
-        for (; syntax_.owedBlanks > 0; --syntax_.owedBlanks) {
-            at_ = output_.Room(at_);
-            at_ = Put(at_, kExpansion[' ']);
-        }
-    }
-
-    void PutToken(const char* word, std::size_t size, bool readable, char suffix, bool keyword)
+    // Every word is written here: kept in the byte loop as Word is.
+    [[gnu::always_inline]] void PutToken(const char* word, std::size_t size, bool readable, char suffix,
+                                         bool keyword)
     {
         const bool colour = keyword && !(state_.columnOne && keywordsInColumnOneColour_);
         if (colour)
@@ -783,7 +604,11 @@ private:
     char* at_;
     const char* p_ = nullptr;
     std::size_t n_ = 0;
-    bool closing_ = false;  // the text has ended: nothing follows the last word
+    // The word being read: a member (after '.' or '!') or in brackets; where
+    // its statement starts; after the '#' of #If, #Else, #Const...
+    bool wordIsName_ = false;
+    bool wordAtStatementStart_ = false;
+    bool directive_ = false;
 };
 
 }  // namespace

@@ -2,8 +2,10 @@
 // The converter's syntax mode: the same pieces as the plain mode, with strings,
 // Rem, continued comments, brackets and keywords known. A byte-wise machine
 // that hands long runs inside comments and strings to the plain mode's block
-// scan; what a chunk boundary may cut (a word, a string, a line continued into
-// the next) is carried in SyntaxState.
+// scan. It is fed whole lines (ConversionPipeline.h); SyntaxState carries what
+// goes on from one line to the next (a continued line, a Type's fields), and
+// what a line past the pipeline's cap, cut after a byte that ends no word,
+// leaves open at the cut (a string, a bracket, a comment).
 
 #include <cstdint>
 #include <string_view>
@@ -15,9 +17,7 @@ namespace vintrel::converter {
 
 struct SyntaxState {
     SyntaxState() = default;
-    explicit SyntaxState(const TConvertOptions& options) : shiftJis(options.Encoding == TSourceEncoding::ShiftJis)
-    {
-    }
+    explicit SyntaxState(const TConvertOptions& options) : shiftJis(options.Encoding == TTextEncoding::ShiftJis) {}
 
     // A Shift-JIS lead byte takes the next byte as its trail, which may be an
     // ASCII byte such as ']'; in UTF-8 (and EUC-JP) no byte of a character is.
@@ -34,33 +34,11 @@ struct SyntaxState {
     bool afterModifier = false;
     bool afterEnd = false;
     bool inBlock = false;
-    // A word cut by a chunk boundary. One no longer than a keyword is held back
-    // until its end decides its colour; a longer one is written as it comes.
-    bool longWord = false;
-    bool trailNext = false;   // the word's last byte leads a double-byte character
-    bool wordIsName = false;  // a member (after '.' or '!') or in brackets
-    bool wordAtStatementStart = false;
-    bool directive = false;  // the held word starts with the '#' of #If, #Else, #Const...
-    std::uint8_t wordSize = 0;
-    char word[16] = {};  // 16 bytes may be read from it; a '#' and a keyword fit
-    // A held word that has ended but whose colour waits for the bytes after
-    // it: the byte after a '!', '&' or '^' (a type character, or a member's
-    // bang, a concatenation, a power when a name follows), or, after a word
-    // that leads its statement only where it is no name being assigned, the
-    // first byte past its blanks and tabs ('=' makes it a name).
-    enum class Wait : std::uint8_t { None, Suffix, Equals };
-    Wait wait = Wait::None;
-    char suffix = '\0';            // the held word's type character, or '\0'
-    std::uint64_t owedBlanks = 0;  // the "&nbsp;" that the blanks and tabs after a waiting word write
-    // The text's last two bytes so far.
-    char last = '\0';
-    char beforeLast = '\0';
 };
 
 void SyntaxWrite(std::string_view chunk, State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output);
 
-// The end of the text: a held-back word is decided, and what is open closed,
-// innermost first.
+// The end of the text: what is open is closed, innermost first.
 void SyntaxClose(State& state, SyntaxState& syntax, OptionPieces& pieces, Output& output);
 
 }  // namespace vintrel::converter

@@ -18,7 +18,6 @@
 #include "model/TextFile.h"
 #include "shared/Errors.h"
 #include "shared/Messages.h"
-#include "shared/Platform.h"
 
 namespace vintrel {
 namespace {
@@ -152,8 +151,7 @@ void TQtConversionHost::CopyToClipboard(std::string_view utf8)
 
 std::string TQtConversionHost::ReadTextFile(const std::string& path)
 {
-    std::string text = vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path,
-                                             TOutputMemo::kCapacity);
+    std::string text = vintrel::ReadTextFile(ToNativePath(QString::fromStdString(path)), path, kOutputCapacity);
     // The bytes fit; the lines may still cost the widget more than it holds.
     CheckOutputCapacity(text);
     return text;
@@ -161,7 +159,7 @@ std::string TQtConversionHost::ReadTextFile(const std::string& path)
 
 std::size_t TQtConversionHost::OutputCapacity()
 {
-    return TOutputMemo::kCapacity;
+    return kOutputCapacity;
 }
 
 TConvertOptions TQtConversionHost::Options()

@@ -13,8 +13,6 @@
 #include "convert/HtmlBlock.h"
 #include "mainwindow/SystemClipboard.h"
 #include "model/OutputArea.h"
-#include "shared/Errors.h"
-#include "shared/Messages.h"
 
 namespace vintrel {
 
@@ -213,7 +211,6 @@ void TOutputMemo::SetOutputFont(const TOutputFont& font)
 {
     font_ = font;
     ApplyFont();
-    emit OutputFontChanged();
 }
 
 void TOutputMemo::ApplyFont()

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "mainwindow/OutputFont.h"
-#include "model/OutputArea.h"
 
 namespace vintrel {
 
@@ -41,9 +40,6 @@ class TOutputMemo : public TMemo {
     Q_OBJECT
 
 public:
-    // What the area can hold, in bytes of UTF-8 (and fewer where it has many lines).
-    static constexpr std::size_t kCapacity = kOutputCapacity;
-
     explicit TOutputMemo(QWidget* parent = nullptr);
 
     // On: a copy of the whole area by hand carries the HTML too, as the
@@ -67,9 +63,6 @@ public:
 
     const TOutputFont& OutputFont() const { return font_; }
     void SetOutputFont(const TOutputFont& font);
-
-signals:
-    void OutputFontChanged();
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;

@@ -12,6 +12,7 @@
 #include "app/DesignedFonts.h"
 #include "convert/HtmlBlock.h"
 #include "mainwindow/Memo.h"
+#include "model/PreviewMarkup.h"
 
 namespace vintrel {
 
@@ -57,13 +58,13 @@ void TPreview::RenderNow()
     follow_.stop();
     if (area_ == nullptr || current_)
         return;
-    Render(area_->LeadingBytes(kRenderedBytes + 1));
+    Render(area_->LeadingBytes(kPreviewBytes + 1));
     current_ = true;
 }
 
 void TPreview::Render(std::string_view html)
 {
-    const std::size_t cut = PreviewCut(html, kRenderedBytes);
+    const std::size_t cut = PreviewCut(html, kPreviewBytes);
     // The code block a rich paste gets, read by the program and handed to Qt
     // as markup of the program's own.
     const std::string block = HtmlBlock(html.substr(0, cut), InstalledBlockFace());

@@ -4,10 +4,7 @@
 
 #include <QTextEdit>
 #include <QTimer>
-#include <cstddef>
 #include <string_view>
-
-#include "model/PreviewMarkup.h"
 
 namespace vintrel {
 
@@ -17,7 +14,6 @@ class TPreview : public QTextEdit {
     Q_OBJECT
 
 public:
-    static constexpr std::size_t kRenderedBytes = kPreviewBytes;
     // How long the area must stay unchanged before the view follows it.
     static constexpr int kFollowDelayMs = 250;
 
@@ -26,7 +22,7 @@ public:
     // Follows area's text from now on, while shown.
     void Follow(TOutputMemo* area);
 
-    // html is UTF-8; its first kRenderedBytes, cut at a line end, are shown
+    // html is UTF-8; its first kPreviewBytes, cut at a line end, are shown
     // as the code block the clipboard offers rich clients, through
     // PreviewMarkup; a note says where the view stops short.
     void Render(std::string_view html);

@@ -1,7 +1,6 @@
 #include "model/PreviewMarkup.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>

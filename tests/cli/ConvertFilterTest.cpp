@@ -283,7 +283,7 @@ TEST_F(ConvertFilter, EncodingDecidedAtTheFirstByteThatIsNotAscii)
     EXPECT_EQ(Run({"--vba"}, cut).out, vintrel::ConvertSourceToHtml(cut, utf8));
     EXPECT_EQ(Run({"--vba"}, cut, {.inputFromPipe = true}).out, vintrel::ConvertSourceToHtml(cut, utf8));
     vintrel::TConvertOptions shiftJis = utf8;
-    shiftJis.Encoding = vintrel::TSourceEncoding::ShiftJis;
+    shiftJis.Encoding = vintrel::TTextEncoding::ShiftJis;
     EXPECT_EQ(Run({"--vba", "--encoding", "Shift_JIS"}, cut).out, vintrel::ConvertSourceToHtml(cut, shiftJis));
     EXPECT_NE(vintrel::ConvertSourceToHtml(cut, shiftJis), vintrel::ConvertSourceToHtml(cut, utf8));
 

@@ -86,6 +86,37 @@ TEST(PipelineEntrance, ALineBeyondTheCapGoesOnInPieces)
     }
 }
 
+// The syntax mode and the block read on across the cut of a line past the cap
+// as if the line were whole: the pipeline cuts after a byte that ends every
+// word, and the block before a blank, or before a tag or an entity where the
+// line has no blank. The lines hold what waits for the bytes after it: a word
+// that is a name before '=', type characters and operators, a member after
+// '.', strings and bracketed names with apostrophes, blanks between words.
+TEST(PipelineEntrance, ALineBeyondTheCapReadsAsWholeInTheSyntaxModeAndTheBlock)
+{
+    constexpr std::size_t cap = TConversionPipeline::kLineCap;
+    const std::string units[] = {"Name a As b: c = d.Name & \"e'f\" & [g 'h] + i% ^ j!k: ",
+                                 "Name=a.Name&\"e'f\"&[g'h]+i%^j!k:"};
+    for (const std::string& unit : units) {
+        std::string line;
+        while (line.size() < cap + 2 * unit.size())
+            line += unit;
+        const std::string head = "Sub A()\r\n";
+        const std::string text = head + line + "\r\nEnd Sub";
+        TPipelineOptions options = Options();
+        options.convert.SyntaxColor = true;
+        const std::string fragment = ConvertSourceToHtml(text, options.convert);
+        // A first piece past the cap goes on at once: every place in the unit.
+        for (std::size_t k = 0; k < unit.size(); ++k)
+            ASSERT_TRUE(test::Fed(text, options, {head.size() + cap + k}) == fragment) << "cut at cap + " << k;
+        std::vector<std::size_t> reads;
+        for (std::size_t at = 65536; at < text.size(); at += 65536)
+            reads.push_back(at);
+        options.form = TOutputForm::Block;
+        EXPECT_TRUE(test::Fed(text, options, reads) == HtmlBlock(fragment));
+    }
+}
+
 class CountingSink final : public TFragmentSink {
 public:
     void Write(std::string_view bytes) override { size += bytes.size(); }

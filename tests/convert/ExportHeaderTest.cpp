@@ -105,7 +105,7 @@ std::string Joined(const std::vector<std::string>& lines, std::string_view lineB
 // The removal at the pipeline's entrance: the text fed in two pieces cut at
 // cut, or one byte at a time when cut is npos, gives the fragment of what the
 // removal leaves of the whole (the pipeline drops a UTF-8 mark first).
-std::string Streamed(std::string_view text, std::size_t cut, TSourceEncoding encoding = TSourceEncoding::Utf8)
+std::string Streamed(std::string_view text, std::size_t cut, TTextEncoding encoding = TTextEncoding::Utf8)
 {
     TPipelineOptions options;
     options.convert.CommentColor = false;
@@ -121,15 +121,15 @@ std::string Streamed(std::string_view text, std::size_t cut, TSourceEncoding enc
     return test::Fed(text, options, cuts);
 }
 
-std::string FragmentOfStripped(std::string_view text, TSourceEncoding encoding = TSourceEncoding::Utf8)
+std::string FragmentOfStripped(std::string_view text, TTextEncoding encoding = TTextEncoding::Utf8)
 {
-    if (encoding == TSourceEncoding::Utf8 && text.starts_with(kUtf8ByteOrderMark))
+    if (encoding == TTextEncoding::Utf8 && text.starts_with(kUtf8ByteOrderMark))
         text.remove_prefix(kUtf8ByteOrderMark.size());
     return ConvertSourceToHtml(StripExportHeader(text, encoding), {.CommentColor = false, .Encoding = encoding});
 }
 
 void ExpectAtEverySplit(std::string_view text, const std::string& expected,
-                        TSourceEncoding encoding = TSourceEncoding::Utf8)
+                        TTextEncoding encoding = TTextEncoding::Utf8)
 {
     EXPECT_EQ(StripExportHeader(text, encoding), expected);
     const std::string fragment = FragmentOfStripped(text, encoding);
@@ -198,7 +198,7 @@ TEST(ExportHeaderEdges, MemberAttributesOfJapaneseNamesInBothEncodings)
                                            "End Function"};
     const std::string text = Joined(lines, "\r\n");
     ExpectAtEverySplit(text, Joined(kept, "\r\n"));
-    ExpectAtEverySplit(test::ToShiftJis(text), test::ToShiftJis(Joined(kept, "\r\n")), TSourceEncoding::ShiftJis);
+    ExpectAtEverySplit(test::ToShiftJis(text), test::ToShiftJis(Joined(kept, "\r\n")), TTextEncoding::ShiftJis);
 }
 
 // After the header only a line's first bytes are held: a long line passes in

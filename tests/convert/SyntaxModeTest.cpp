@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <ostream>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "JapaneseText.h"
@@ -35,7 +33,7 @@ using test::vba::K;
 using test::vba::N;
 
 TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColor = false, std::string tab = "2",
-                    TSourceEncoding encoding = TSourceEncoding::Utf8)
+                    TTextEncoding encoding = TTextEncoding::Utf8)
 {
     return {.CommentColor = commentColor,
             .ColBold = colBold,
@@ -47,7 +45,7 @@ TConvertOptions Vba(bool commentColor = true, bool colBold = false, bool colColo
 
 TConvertOptions ShiftJisVba()
 {
-    return Vba(true, false, false, "2", TSourceEncoding::ShiftJis);
+    return Vba(true, false, false, "2", TTextEncoding::ShiftJis);
 }
 
 struct Case {
@@ -170,18 +168,18 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Vba, SyntaxModeTest, ::testing::ValuesIn(kCases), test::CaseName{});
 
-constexpr TSourceEncoding kEncodings[] = {TSourceEncoding::Utf8, TSourceEncoding::ShiftJis};
+constexpr TTextEncoding kEncodings[] = {TTextEncoding::Utf8, TTextEncoding::ShiftJis};
 
-const char* NameOf(TSourceEncoding encoding)
+const char* NameOf(TTextEncoding encoding)
 {
-    return encoding == TSourceEncoding::Utf8 ? "UTF-8" : "Shift-JIS";
+    return encoding == TTextEncoding::Utf8 ? "UTF-8" : "Shift-JIS";
 }
 
 // The text in the encoding, or nothing where its bytes are those of UTF-8.
-bool Encoded(const std::string& utf8, TSourceEncoding encoding, std::string& text)
+bool Encoded(const std::string& utf8, TTextEncoding encoding, std::string& text)
 {
-    text = encoding == TSourceEncoding::Utf8 ? utf8 : test::ToShiftJis(utf8);
-    return encoding == TSourceEncoding::Utf8 || text != utf8;
+    text = encoding == TTextEncoding::Utf8 ? utf8 : test::ToShiftJis(utf8);
+    return encoding == TTextEncoding::Utf8 || text != utf8;
 }
 
 class VbaLineTest : public ::testing::TestWithParam<test::vba::LineCase> {};
@@ -189,12 +187,12 @@ class VbaLineTest : public ::testing::TestWithParam<test::vba::LineCase> {};
 TEST_P(VbaLineTest, GivesTheFragmentInBothEncodingsAtEverySplit)
 {
     const test::vba::LineCase& c = GetParam();
-    for (const TSourceEncoding encoding : kEncodings) {
+    for (const TTextEncoding encoding : kEncodings) {
         std::string input;
         if (!Encoded(c.input, encoding, input))
             continue;
         SCOPED_TRACE(std::string(NameOf(encoding)) + " input \"" + Visible(input) + "\"");
-        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected : test::ToShiftJis(c.expected);
+        const std::string expected = encoding == TTextEncoding::Utf8 ? c.expected : test::ToShiftJis(c.expected);
         ExpectEverywhere(input, Vba(true, c.colBold, c.colColor, "2", encoding), {false, expected});
     }
 }
@@ -206,11 +204,11 @@ class VbaModuleTest : public ::testing::TestWithParam<test::vba::ModuleCase> {};
 TEST_P(VbaModuleTest, LosesItsHeaderAndGivesTheFragmentInBothEncodings)
 {
     const test::vba::ModuleCase& c = GetParam();
-    for (const TSourceEncoding encoding : kEncodings) {
+    for (const TTextEncoding encoding : kEncodings) {
         SCOPED_TRACE(NameOf(encoding));
         std::string exported;
         Encoded(c.exported, encoding, exported);
-        const std::string expected = encoding == TSourceEncoding::Utf8 ? c.expected : test::ToShiftJis(c.expected);
+        const std::string expected = encoding == TTextEncoding::Utf8 ? c.expected : test::ToShiftJis(c.expected);
         ExpectEverywhere(StripExportHeader(exported, encoding), Vba(true, false, false, "2", encoding),
                          {false, expected});
     }
@@ -275,7 +273,7 @@ TEST(SyntaxMode, RandomTextsMatchTheReferenceWholeAndCut)
         const std::string text = VbaLikeText(rng);
         const int f = flags(rng);
         const TConvertOptions options = Vba((f & 1) != 0, (f & 2) != 0, (f & 4) != 0, "2",
-                                            round % 2 == 0 ? TSourceEncoding::Utf8 : TSourceEncoding::ShiftJis);
+                                            round % 2 == 0 ? TTextEncoding::Utf8 : TTextEncoding::ShiftJis);
         const Outcome expected = Capture([&] { return reference::ConvertSourceToHtml(text, options); });
         const Outcome whole = test::Whole(text, options);
         ASSERT_EQ(Visible(whole.bytes), Visible(expected.bytes))

@@ -27,6 +27,9 @@ TEST(Utf8, CutTailIsTheStartOfASequenceTheEndCuts)
         {"x \xED\xA0\x80", std::string::npos},      // a surrogate
         {"x \xF4\x90\x80\x80", std::string::npos},  // above U+10FFFF
         {"x \x96\xBC", std::string::npos},          // Shift-JIS
+        {"x \xE5\x41", std::string::npos},          // a first byte without its continuation
+        {"\x83\x5C\xE5\x90", std::string::npos},    // Shift-JIS before a cut UTF-8 character
+        {"x \xE5\x90\x8D\x8D", std::string::npos},  // a continuation byte too many
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8CutTail(c.bytes), c.tail) << c.bytes;
@@ -63,29 +66,6 @@ TEST(Utf8, DecodesACharacterOrSaysWhyNot)
         EXPECT_EQ(sequence.code, c.code) << c.bytes;
         EXPECT_EQ(sequence.length, c.length) << c.bytes;
     }
-}
-
-// The filter's first block: its end may cut a character, which is still UTF-8.
-TEST(Utf8, StartOfALongerTextIsUtf8EvenWhenItsLastCharacterIsCut)
-{
-    struct Case {
-        std::string head;
-        bool utf8;
-    };
-    const Case cases[] = {
-        {"", true},
-        {"Sub A()", true},
-        {"x \xE5\x90\x8D", true},       // a whole character
-        {"x \xE5\x90", true},           // cut after its second byte
-        {"x \xE5", true},               // cut after its first
-        {"x \xF0\x9F\x98", true},       // a four-byte one, cut
-        {"x \x96\xBC", false},          // Shift-JIS
-        {"x \xE5\x41", false},          // a first byte without its continuation
-        {"\x83\x5C\xE5\x90", false},    // Shift-JIS before a cut UTF-8 character
-        {"x \xE5\x90\x8D\x8D", false},  // a continuation byte too many
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(StartsAsUtf8(c.head), c.utf8) << c.head;
 }
 
 }  // namespace

@@ -27,14 +27,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC2206  # EDITORS, to try a few, is a list of words
 editors=(${EDITORS:-block-editor quill tinymce tiptap ckeditor5-classic ckeditor5-font ckeditor5-ghs})
 
-browsers=()
-for browser in chromium firefox-esr; do
-    command -v "$browser" >/dev/null 2>&1 && browsers+=("$browser")
-done
-if [ ${#browsers[@]} -eq 0 ]; then
-    echo "SKIP: neither chromium nor firefox-esr is installed"
-    exit 77
-fi
+# shellcheck source=x11_session.sh
+. "$here/x11_session.sh"
+
+find_browsers
 for tool in node npm; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed"
@@ -64,14 +60,9 @@ if [ ! "$cache/bundles/tiptap.js" -nt "$here/editors/tiptap.js" ] ||
         --outfile="$cache/bundles/tiptap.js" || { echo "FAIL: Tiptap cannot be bundled"; exit 1; }
 fi
 
-# shellcheck source=x11_session.sh
-. "$here/x11_session.sh"
-
 start_managed_session xclip
 
-long='    Debug.Print "'
-while [ ${#long} -lt 300 ]; do long+='alpha bravo charlie delta echo foxtrot '; done
-long="${long:0:299}\""
+long=$(long_line_of_words)
 printf '%s\r\n' \
     "' 合計を求める" \
     'Function Total(a, b)' \

@@ -21,26 +21,17 @@ program=${1:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 filter=${2:?usage: paste_e2e.sh PATH-TO-VINTREL PATH-TO-VINTREL-CONVERT}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-browsers=()
-for browser in chromium firefox-esr; do
-    command -v "$browser" >/dev/null 2>&1 && browsers+=("$browser")
-done
-if [ ${#browsers[@]} -eq 0 ]; then
-    echo "SKIP: neither chromium nor firefox-esr is installed"
-    exit 77
-fi
-
 # shellcheck source=x11_session.sh
-. "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+. "$here/x11_session.sh"
+
+find_browsers
 
 start_managed_session xclip perl fc-list
 
 # The comments marked "揃" start in column 28 of the code window, where a
 # Japanese character takes two columns and the tab (two blanks wide in the
 # fragment) two as well.
-long='    Debug.Print "'
-while [ ${#long} -lt 300 ]; do long+='alpha bravo charlie delta echo foxtrot '; done
-long="${long:0:299}\""
+long=$(long_line_of_words)
 printf '%s\r\n' \
     "' 合計を求める" \
     'Function Total(a, b)' \

@@ -8,11 +8,19 @@
 # owner is ended by hand): wl-copy stays in the foreground, so that its PID is
 # the owner itself.
 owner_pid=
+# A compositor that takes the clipboard only from the client with the keyboard
+# (GNOME's) refuses wl-copy when a window mapping meanwhile takes it first, and
+# says nothing: the offer is made anew a few times before the test gives up.
 offer_clipboard() {
-    wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" &
-    owner_pid=$!
-    own "$owner_pid"
-    poll 100 clipboard_held_by_wl_copy || fail "wl-copy did not take the clipboard"
+    local tries
+    for ((tries = 0; tries < 5; tries++)); do
+        wl-copy --foreground --type 'text/plain;charset=utf-8' <"$1" &
+        owner_pid=$!
+        own "$owner_pid"
+        poll 30 clipboard_held_by_wl_copy && return 0
+        end_owner
+    done
+    fail "wl-copy did not take the clipboard"
 }
 
 end_owner() {

@@ -8,6 +8,8 @@
 #   offer_clipboard FILE [WHAT]  # FILE's text on the clipboard, after start_session xclip
 #   offer_sample_source       # VBA code on the clipboard, the same way
 #   start_program PATH [ARG...]  # then wait_for_main_window, close_program
+#   find_browsers             # the installed browsers in browsers, else skips (77)
+#   start_browser NAME URL    # then stop_browser
 #
 # Everything it starts is ended by its PID when the test exits; a display or a
 # process it did not start is never touched.
@@ -289,6 +291,29 @@ offer_sample_source() {
 # --- a browser ----------------------------------------------------------------
 
 browser_pid=
+browsers=()
+
+# The browsers the paste tests paste in that are installed, in browsers;
+# skips (77) when there is neither.
+find_browsers() {
+    local browser
+    browsers=()
+    for browser in chromium firefox-esr; do
+        command -v "$browser" >/dev/null 2>&1 && browsers+=("$browser")
+    done
+    if [ ${#browsers[@]} -eq 0 ]; then
+        echo "SKIP: neither chromium nor firefox-esr is installed"
+        exit 77
+    fi
+}
+
+# A code line of 300 characters, most of them words apart by blanks, that an
+# editor must wrap between the words.
+long_line_of_words() {
+    local long='    Debug.Print "'
+    while [ ${#long} -lt 300 ]; do long+='alpha bravo charlie delta echo foxtrot '; done
+    printf '%s"' "${long:0:299}"
+}
 
 # Browser NAME (chromium or firefox-esr) on URL, with a profile of its own in
 # the test's folder, in browser_pid; its output goes to browser.log.

@@ -23,6 +23,7 @@
 #include "mainwindow/ConversionHost.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
+#include "model/OutputArea.h"
 
 namespace vintrel {
 namespace {
@@ -316,7 +317,7 @@ TEST_F(ConversionWindowTest, FileFailuresLeaveTheAreaEmptyAndTheClipboardUnchang
 TEST_F(ConversionWindowTest, WhatTheAreaCannotHoldIsRefusedBeforeItIsTouched)
 {
     const QString limit = QStringLiteral("文字列の大きさが メモ の制限を越えました.");
-    const qsizetype capacity = static_cast<qsizetype>(TOutputMemo::kCapacity);
+    const qsizetype capacity = static_cast<qsizetype>(kOutputCapacity);
 
     // A fragment: every blank becomes six bytes.
     SetClipboard(QString(capacity / 6 + 1, u' '));

@@ -37,6 +37,8 @@
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
 #include "model/OptionItems.h"
+#include "model/OutputArea.h"
+#include "model/PreviewMarkup.h"
 #include "model/WindowTexts.h"
 #include "shared/Errors.h"
 #include "shared/Language.h"
@@ -242,7 +244,7 @@ TEST_F(EnglishWindow, EveryMessageIsEnglishWithItsArgumentInPlace)
          },
          QStringLiteral("Cannot open file %1.").arg(unreadable)},
         {"the size limit",
-         [&] { return ConvertClipboard(QString(static_cast<qsizetype>(TOutputMemo::kCapacity / 6 + 1), u' ')); },
+         [&] { return ConvertClipboard(QString(static_cast<qsizetype>(kOutputCapacity / 6 + 1), u' ')); },
          QStringLiteral("The text exceeds the size limit of the output area.")},
         {"the save failure", [&] { return SaveAs(uncreatable).boxes; },
          QStringLiteral("Cannot create file %1.").arg(uncreatable)},
@@ -416,7 +418,7 @@ TEST_F(EnglishWindow, TheHelpWindowShowsTheEnglishHelpInItsLayout)
 TEST_F(EnglishWindow, APreviewCutShortSaysSoInEnglish)
 {
     std::string html;
-    while (html.size() <= TPreview::kRenderedBytes * 2)
+    while (html.size() <= kPreviewBytes * 2)
         html += "line<br>\r\n";
     window->htmPreview->Render(html);
     const QStringList lines = window->htmPreview->toPlainText().split(u'\n', Qt::SkipEmptyParts);

@@ -29,6 +29,7 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "model/PreviewMarkup.h"
 #include "model/Settings.h"
 
 namespace vintrel {
@@ -282,7 +283,7 @@ TEST_F(PreviewTest, FetchesNothingAndOpensNoLink)
 TEST_F(PreviewTest, AHugeResultShowsItsFirstPartWithANote)
 {
     std::string html;
-    for (int line = 0; html.size() <= TPreview::kRenderedBytes * 2; ++line)
+    for (int line = 0; html.size() <= kPreviewBytes * 2; ++line)
         html += "line&nbsp;" + std::to_string(line) + "<br>\r\n";
     ShowPreview();
     window->mmoHTML->SetText(html);

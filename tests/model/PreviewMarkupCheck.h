@@ -3,7 +3,6 @@
 // target alike. Plain C++.
 
 #include <cstddef>
-#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>

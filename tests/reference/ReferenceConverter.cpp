@@ -144,7 +144,7 @@ std::string ConvertVba(std::string_view text, const TConvertOptions& options)
     bool afterModifier = false;
     bool afterEnd = false;
     bool inBlock = false;
-    const bool shiftJis = options.Encoding == TSourceEncoding::ShiftJis;
+    const bool shiftJis = options.Encoding == TTextEncoding::ShiftJis;
     const std::string green = "<font color=\"#006600\">";
     const std::string blue = "<font color=\"#000099\">";
     const auto newStatement = [&] {

@@ -1,5 +1,6 @@
 // How a file's bytes are told apart and decoded: one table per question the
-// reader asks. The Japanese fixtures are written from UTF-8 at run time.
+// reader asks. The Japanese fixtures are written from UTF-8 at run time by
+// Qt's encoders.
 #include <gtest/gtest.h>
 
 #include <QStringDecoder>
