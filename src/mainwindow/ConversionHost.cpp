@@ -1,7 +1,6 @@
 #include "mainwindow/ConversionHost.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/SystemClipboard.h"
 #include "mainwindow/Unit1.h"
+#include "model/OptionItems.h"
 #include "model/OutputArea.h"
 #include "model/TextFile.h"
 #include "shared/Errors.h"
@@ -139,7 +139,7 @@ void TQtConversionHost::SelectAllAndCopyText()
 
 void TQtConversionHost::SelectAllAndCopyTextAndHtml()
 {
-    window_.mmoHTML->SelectAllAndCopy(window_.mnuCopyFormatted->isChecked());
+    window_.mmoHTML->SelectAllAndCopy(window_.OptionOn(OptionAt(TSettingId::CopyFormatted)));
 }
 
 void TQtConversionHost::CopyToClipboard(std::string_view utf8)
@@ -164,18 +164,13 @@ std::size_t TQtConversionHost::OutputCapacity()
 
 TConvertOptions TQtConversionHost::Options()
 {
-    TConvertOptions options;
-    options.CommentColor = window_.chkCommentColor->isChecked();
-    options.ColBold = window_.chkColBold->isChecked();
-    options.ColColor = window_.chkColColor->isChecked();
-    options.TabSpace = window_.mmoTabSpace->FirstLine().toStdString();
-    options.SyntaxColor = window_.mnuSyntaxColor->isChecked();
-    return options;
+    return ShownConvertOptions([this](std::size_t row) { return window_.OptionOn(row); },
+                               window_.mmoTabSpace->FirstLine().toStdString());
 }
 
 bool TQtConversionHost::StripHeader()
 {
-    return window_.mnuStripHeader->isChecked();
+    return window_.OptionOn(OptionAt(TSettingId::StripHeader));
 }
 
 bool TQtConversionHost::ExecuteOpenDialog(std::string& path)

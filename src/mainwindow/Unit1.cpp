@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,8 +41,10 @@
 #include "mainwindow/KeyboardFirst.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
+#include "model/OptionItems.h"
 #include "model/SaveText.h"
 #include "model/Settings.h"
+#include "model/WindowTexts.h"
 #include "settings/SettingsSteps.h"
 #include "shared/Language.h"
 
@@ -54,6 +57,12 @@ namespace {
 constexpr int kPanelHeight = 67;
 constexpr int kLabelWidth = 44;  // "タブ間隔" as designed, 4 short of the tab-width box
 constexpr int kSmallestPixels = 8;
+
+// A caption both windows share, in the program's language.
+QString Shown(const char* caption)
+{
+    return QCoreApplication::translate(caption::kWindowTextScope, caption);
+}
 
 // The largest pixel size, from the font's own down, at which fits holds: a
 // substitute for the designed face can be wider or taller than it was.
@@ -167,7 +176,7 @@ std::unique_ptr<TfrmMain> TfrmMain::Create()
 TfrmMain::TfrmMain()
 {
     frmMain = this;
-    setWindowTitle(tr("Vintrel  ソースコード->HTML変換"));
+    setWindowTitle(Shown(caption::kWindow));
     BuildLayout();
     BuildMenu();
     conversionHost_ = std::make_unique<TQtConversionHost>(*this);
@@ -238,7 +247,7 @@ void TfrmMain::BuildLayout()
     column->addWidget(Panel1);
     setCentralWidget(client);
 
-    Label1 = new QLabel(tr("タブ間隔"), Panel1);
+    Label1 = new QLabel(Shown(caption::kTabSpace), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(216, 8);
     Label1->setFont(FittedFont(CaptionFont(), [this](const QFontMetricsF& metrics) {
@@ -246,17 +255,20 @@ void TfrmMain::BuildLayout()
     }));
     Label1->adjustSize();
 
-    auto makeCheckBox = [this](const char* name, const QString& caption, int top, int width) {
-        auto* box = new QCheckBox(caption, Panel1);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setGeometry(8, top, width, 17);
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        const TOptionItem& row = kOptionItems[k];
+        if (row.boxName == nullptr)
+            continue;
+        auto* box = new QCheckBox(Shown(row.boxCaption), Panel1);
+        box->setObjectName(QString::fromLatin1(row.boxName));
+        box->setGeometry(row.boxPlace.left, row.boxPlace.top, row.boxPlace.width, row.boxPlace.height);
         box->setFont(CaptionFont());
-        return box;
-    };
-    chkCommentColor = makeCheckBox("chkCommentColor", tr("コメントに色を付ける"), 8, 145);
-    chkCommentColor->setChecked(kFirstStartCommentColor);
-    chkColBold = makeCheckBox("chkColBold", tr("１列目から始まる行を太字にする"), 24, 201);
-    chkColColor = makeCheckBox("chkColColor", tr("１列目から始まる行に色を付ける"), 40, 201);
+        box->setChecked(FirstStartOn(row));
+        optionControls[k].box = box;
+    }
+    chkCommentColor = optionControls[OptionAt(TSettingId::CommentColor)].box;
+    chkColBold = optionControls[OptionAt(TSettingId::ColBold)].box;
+    chkColColor = optionControls[OptionAt(TSettingId::ColColor)].box;
 
     mmoTabSpace = new TMemo(Panel1);
     mmoTabSpace->setObjectName(QStringLiteral("mmoTabSpace"));
@@ -291,20 +303,20 @@ void TfrmMain::BuildLayout()
         button->setAutoDefault(true);
         return button;
     };
-    cmdExit = makeButton("cmdExit", tr("Exit(&X)"), {536, 8, 65, 52});
-    cmdConvertClip = makeButton("cmdConvertClip", QStringLiteral("Clip-->Convert-->Clip"), {400, 8, 129, 25});
+    cmdExit = makeButton("cmdExit", Shown(caption::kExit), {536, 8, 65, 52});
+    cmdConvertClip = makeButton("cmdConvertClip", QString::fromLatin1(caption::kConvertClip), {400, 8, 129, 25});
     cmdConvertClip->setDefault(true);
-    cmdHelp = makeButton("cmdHelp", tr("Help(&H)"), {328, 8, 65, 52});
+    cmdHelp = makeButton("cmdHelp", Shown(caption::kHelp), {328, 8, 65, 52});
     // The menu bar's "ヘルプ(&H)" owns Alt+H and runs the same command; two owners
     // would make the key ambiguous and neither would fire.
     cmdHelp->setShortcut(QKeySequence());
-    cmdConvertFile = makeButton("cmdConvertFile", QStringLiteral("File-->Convert-->Clip"), {400, 35, 129, 25});
+    cmdConvertFile = makeButton("cmdConvertFile", QString::fromLatin1(caption::kConvertFile), {400, 35, 129, 25});
 
     // The tab cycle: the panel's controls by their order, then the output area.
-    const QWidget* const order[] = {cmdConvertClip, cmdConvertFile, cmdExit, chkCommentColor, chkColBold,
-                                    chkColColor,    mmoTabSpace,    cmdHelp, mmoHTML,         htmPreview};
-    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
-        setTabOrder(const_cast<QWidget*>(order[k]), const_cast<QWidget*>(order[k + 1]));
+    std::vector<QWidget*> order = PanelControls();
+    order.insert(order.end(), {mmoHTML, htmPreview});
+    for (std::size_t k = 0; k + 1 < order.size(); ++k)
+        setTabOrder(order[k], order[k + 1]);
 
     for (QWidget* control : PanelControls())
         control->installEventFilter(this);
@@ -326,49 +338,47 @@ void TfrmMain::BuildMenu()
         return separator;
     };
 
-    mnuFile = MainMenu->addMenu(tr("ファイル(&F)"));
+    mnuFile = MainMenu->addMenu(Shown(caption::kMenuFile));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExeConvertClip = makeAction(mnuFile, "mnuExeConvertClip", tr("クリップボードから変換(&C)"));
-    mnuExeConvertFile = makeAction(mnuFile, "mnuExeConvertFile", tr("ファイルから変換(&F)..."));
+    mnuExeConvertClip = makeAction(mnuFile, "mnuExeConvertClip", Shown(caption::kMenuConvertClip));
+    mnuExeConvertFile = makeAction(mnuFile, "mnuExeConvertFile", Shown(caption::kMenuConvertFile));
     N1 = makeSeparator(mnuFile, "N1");
-    mnuSaveAs = makeAction(mnuFile, "mnuSaveAs", tr("名前を付けて保存(&A)..."));
+    mnuSaveAs = makeAction(mnuFile, "mnuSaveAs", Shown(caption::kMenuSaveAs));
     N2 = makeSeparator(mnuFile, "N2");
-    mnuExit = makeAction(mnuFile, "mnuExit", tr("終了(&X)"));
+    mnuExit = makeAction(mnuFile, "mnuExit", Shown(caption::kMenuExit));
 
-    mnuShow = MainMenu->addMenu(tr("表示(&V)"));
+    mnuShow = MainMenu->addMenu(Shown(caption::kMenuShow));
     mnuShow->setObjectName(QStringLiteral("mnuShow"));
-    mnuFont = makeAction(mnuShow, "mnuFont", tr("フォント(&F)..."));
+    mnuFont = makeAction(mnuShow, "mnuFont", Shown(caption::kMenuFont));
     N7 = makeSeparator(mnuShow, "N7");
-    mnuReturnRight = makeAction(mnuShow, "mnuReturnRight", tr("右端で折り返す(&W)"));
+    mnuReturnRight = makeAction(mnuShow, "mnuReturnRight", Shown(caption::kMenuReturnRight));
     mnuReturnRight->setCheckable(true);
     mnuPreview = makeAction(mnuShow, "mnuPreview", tr("プレビュー(&P)"));
     mnuPreview->setCheckable(true);
     mnuPreview->setChecked(kFirstStartPreview);
 
-    mnuOptions = MainMenu->addMenu(tr("オプション(&O)"));
+    mnuOptions = MainMenu->addMenu(Shown(caption::kMenuOptions));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuCommentColor = makeAction(mnuOptions, "mnuCommentColor", tr("コメントに色を付ける(&C)"));
-    mnuColBold = makeAction(mnuOptions, "mnuColBold", tr("１列目から始まる行を太字にする(&B)"));
-    mnuColColor = makeAction(mnuOptions, "mnuColColor", tr("１列目から始まる行に色を付ける(&I)"));
-    for (QAction* item : {mnuCommentColor, mnuColBold, mnuColColor})
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        const TOptionItem& row = kOptionItems[k];
+        if (row.separatorName != nullptr)
+            makeSeparator(mnuOptions, row.separatorName);
+        QAction* item = makeAction(mnuOptions, row.itemName, Shown(row.itemCaption));
         item->setCheckable(true);
-    mnuCommentColor->setChecked(kFirstStartCommentColor);
-    N3 = makeSeparator(mnuOptions, "N3");
-    mnuSyntaxColor = makeAction(mnuOptions, "mnuSyntaxColor", tr("VBA の構文で色分け(&V)"));
-    mnuStripHeader = makeAction(mnuOptions, "mnuStripHeader", tr("エクスポート ヘッダを除く(&H)"));
-    for (QAction* item : {mnuSyntaxColor, mnuStripHeader})
-        item->setCheckable(true);
-    mnuSyntaxColor->setChecked(kFirstStartSyntaxColor);
-    mnuStripHeader->setChecked(kFirstStartStripHeader);
-    N4 = makeSeparator(mnuOptions, "N4");
-    mnuCopyFormatted = makeAction(mnuOptions, "mnuCopyFormatted", tr("書式付きでもコピー(&R)"));
-    mnuCopyFormatted->setCheckable(true);
-    mnuCopyFormatted->setChecked(kFirstStartCopyFormatted);
+        item->setChecked(FirstStartOn(row));
+        optionControls[k].item = item;
+    }
+    mnuCommentColor = optionControls[OptionAt(TSettingId::CommentColor)].item;
+    mnuColBold = optionControls[OptionAt(TSettingId::ColBold)].item;
+    mnuColColor = optionControls[OptionAt(TSettingId::ColColor)].item;
+    mnuSyntaxColor = optionControls[OptionAt(TSettingId::SyntaxColor)].item;
+    mnuStripHeader = optionControls[OptionAt(TSettingId::StripHeader)].item;
+    mnuCopyFormatted = optionControls[OptionAt(TSettingId::CopyFormatted)].item;
     // However the item's mark changes (a choice, the stored value).
     mmoHTML->CopyWholeFormatted = mnuCopyFormatted->isChecked();
     connect(mnuCopyFormatted, &QAction::toggled, mmoHTML, [this](bool on) { mmoHTML->CopyWholeFormatted = on; });
 
-    mnuHelp = MainMenu->addAction(tr("ヘルプ(&H)"));
+    mnuHelp = MainMenu->addAction(Shown(caption::kMenuHelp));
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
 }
 
@@ -394,7 +404,7 @@ QFileDialog* TfrmMain::ReadySaveDialog()
 {
     if (SaveDialog != nullptr)
         return SaveDialog;
-    SaveDialog = MakeFileDialog("SaveDialog", {tr("HTMLファイル (*.htm;*.html)"), tr("すべてのファイル (*.*)")},
+    SaveDialog = MakeFileDialog("SaveDialog", {Shown(caption::kHtmlFiles), Shown(caption::kAllFiles)},
                                 QStringLiteral("htm"));
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
@@ -409,10 +419,9 @@ QFileDialog* TfrmMain::ReadyOpenDialog()
     // No default suffix here: Qt would append it to every dotless name, so that
     // an existing file without a dot could not be opened.
     // Exported modules after the two classic entries, whose order stays.
-    OpenDialog = MakeFileDialog(
-        "OpenDialog",
-        {tr("テキストファイル (*.txt)"), tr("すべてのファイル (*.*)"), tr("VBA ファイル (*.bas;*.cls;*.frm)")},
-        QString());
+    OpenDialog = MakeFileDialog("OpenDialog",
+                                {Shown(caption::kTextFiles), Shown(caption::kAllFiles), Shown(caption::kVbaFiles)},
+                                QString());
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog->setFileMode(QFileDialog::ExistingFile);
     return OpenDialog;
@@ -435,14 +444,17 @@ void TfrmMain::ConnectHandlers()
     };
     // A checkable item has already flipped itself when it is chosen; undo that
     // so that the handler's own inversion is the only one.
-    auto guardedMenuItem = [this](QAction* item, Handler handler) {
-        return [this, item, handler] {
+    auto unflipped = [](QAction* item, auto handler) {
+        return [item, handler] {
             {
                 const QSignalBlocker blocker(item);
                 item->setChecked(!item->isChecked());
             }
-            Guarded([this, handler] { (this->*handler)(this); });
+            Guarded(handler);
         };
+    };
+    auto guardedMenuItem = [this, unflipped](QAction* item, Handler handler) {
+        return unflipped(item, [this, handler] { (this->*handler)(this); });
     };
 
     connect(cmdConvertClip, &QPushButton::clicked, this, guarded(&TfrmMain::cmdConvertClipClick));
@@ -463,27 +475,26 @@ void TfrmMain::ConnectHandlers()
     connect(mnuReturnRight, &QAction::triggered, this,
             guardedMenuItem(mnuReturnRight, &TfrmMain::mnuReturnRightClick));
     connect(mnuPreview, &QAction::triggered, this, guardedMenuItem(mnuPreview, &TfrmMain::mnuPreviewClick));
-    connect(mnuCopyFormatted, &QAction::triggered, this,
-            guardedMenuItem(mnuCopyFormatted, &TfrmMain::mnuCopyFormattedClick));
-    connect(mnuSyntaxColor, &QAction::triggered, this,
-            guardedMenuItem(mnuSyntaxColor, &TfrmMain::mnuSyntaxColorClick));
-    connect(mnuStripHeader, &QAction::triggered, this,
-            guardedMenuItem(mnuStripHeader, &TfrmMain::mnuStripHeaderClick));
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] { previewWidth_ = htmPreview->width(); });
 
-    connect(chkCommentColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkCommentColorClick));
-    connect(chkColBold, &QCheckBox::toggled, this, guarded(&TfrmMain::chkColBoldClick));
-    connect(chkColColor, &QCheckBox::toggled, this, guarded(&TfrmMain::chkColColorClick));
-    connect(mnuCommentColor, &QAction::triggered, this,
-            guardedMenuItem(mnuCommentColor, &TfrmMain::mnuCommentColorClick));
-    connect(mnuColBold, &QAction::triggered, this, guardedMenuItem(mnuColBold, &TfrmMain::mnuColBoldClick));
-    connect(mnuColColor, &QAction::triggered, this, guardedMenuItem(mnuColColor, &TfrmMain::mnuColColorClick));
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        const TOptionControls& option = optionControls[k];
+        connect(option.item, &QAction::triggered, this, unflipped(option.item, [this, k] { OptionItemClick(k); }));
+        if (option.box != nullptr)
+            connect(option.box, &QCheckBox::toggled, this,
+                    [this, k] { Guarded([this, k] { OptionBoxClick(k); }); });
+    }
 }
 
 std::vector<QWidget*> TfrmMain::PanelControls() const
 {
-    return {cmdConvertClip, cmdConvertFile, cmdExit,     chkCommentColor,
-            chkColBold,     chkColColor,    mmoTabSpace, cmdHelp};
+    std::vector<QWidget*> controls{cmdConvertClip, cmdConvertFile, cmdExit};
+    for (const TOptionControls& option : optionControls) {
+        if (option.box != nullptr)
+            controls.push_back(option.box);
+    }
+    controls.insert(controls.end(), {mmoTabSpace, cmdHelp});
+    return controls;
 }
 
 void TfrmMain::MovePanelFocus(QWidget* from, bool forward)
@@ -707,37 +718,32 @@ void TfrmMain::cmdHelpClick(QObject*)
         activeBefore->activateWindow();
 }
 
-void TfrmMain::chkCommentColorClick(QObject*)
+bool TfrmMain::OptionOn(std::size_t row) const
 {
-    mnuCommentColor->setChecked(chkCommentColor->isChecked());
+    const TOptionControls& option = optionControls[row];
+    return option.box != nullptr ? option.box->isChecked() : option.item->isChecked();
 }
 
-void TfrmMain::chkColBoldClick(QObject*)
+void TfrmMain::SetOptionOn(std::size_t row, bool on)
 {
-    mnuColBold->setChecked(chkColBold->isChecked());
+    const TOptionControls& option = optionControls[row];
+    if (option.box != nullptr)
+        option.box->setChecked(on);
+    else
+        option.item->setChecked(on);
 }
 
-void TfrmMain::chkColColorClick(QObject*)
+void TfrmMain::OptionBoxClick(std::size_t row)
 {
-    mnuColColor->setChecked(chkColColor->isChecked());
+    optionControls[row].item->setChecked(optionControls[row].box->isChecked());
 }
 
-void TfrmMain::mnuCommentColorClick(QObject*)
+void TfrmMain::OptionItemClick(std::size_t row)
 {
-    mnuCommentColor->setChecked(!mnuCommentColor->isChecked());
-    chkCommentColor->setChecked(mnuCommentColor->isChecked());
-}
-
-void TfrmMain::mnuColBoldClick(QObject*)
-{
-    mnuColBold->setChecked(!mnuColBold->isChecked());
-    chkColBold->setChecked(mnuColBold->isChecked());
-}
-
-void TfrmMain::mnuColColorClick(QObject*)
-{
-    mnuColColor->setChecked(!mnuColColor->isChecked());
-    chkColColor->setChecked(mnuColColor->isChecked());
+    const TOptionControls& option = optionControls[row];
+    option.item->setChecked(!option.item->isChecked());
+    if (option.box != nullptr)
+        option.box->setChecked(option.item->isChecked());
 }
 
 void TfrmMain::mnuSaveAsClick(QObject*)
@@ -758,21 +764,6 @@ void TfrmMain::mnuPreviewClick(QObject*)
 {
     mnuPreview->setChecked(!mnuPreview->isChecked());
     ApplyPreview();
-}
-
-void TfrmMain::mnuCopyFormattedClick(QObject*)
-{
-    mnuCopyFormatted->setChecked(!mnuCopyFormatted->isChecked());
-}
-
-void TfrmMain::mnuSyntaxColorClick(QObject*)
-{
-    mnuSyntaxColor->setChecked(!mnuSyntaxColor->isChecked());
-}
-
-void TfrmMain::mnuStripHeaderClick(QObject*)
-{
-    mnuStripHeader->setChecked(!mnuStripHeader->isChecked());
 }
 
 void TfrmMain::mnuFontClick(QObject*)

@@ -8,8 +8,12 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+#include "model/OptionItems.h"
 
 class QAction;
 class QCheckBox;
@@ -83,31 +87,37 @@ public:
     QSplitter* Splitter1 = nullptr;
     TPreview* htmPreview = nullptr;
     QAction* mnuPreview = nullptr;
-    QAction* N3 = nullptr;
     QAction* mnuCopyFormatted = nullptr;
     QAction* mnuSyntaxColor = nullptr;
     QAction* mnuStripHeader = nullptr;
-    QAction* N4 = nullptr;
+
+    // The option items, one for each row of kOptionItems: its menu item, and
+    // its check box where the row has one. The named members above are the
+    // same controls under their designed names.
+    struct TOptionControls {
+        QAction* item = nullptr;
+        QCheckBox* box = nullptr;
+    };
+    std::array<TOptionControls, kOptionItems.size()> optionControls{};
+    // The option's value: its box's state, else its item's mark.
+    bool OptionOn(std::size_t row) const;
+    // As a stored value sets it: a changed box brings its item along.
+    void SetOptionOn(std::size_t row, bool on);
 
     void cmdExitClick(QObject* Sender);
     void cmdConvertClipClick(QObject* Sender);
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
     void cmdHelpClick(QObject* Sender);
-    void chkCommentColorClick(QObject* Sender);
-    void chkColBoldClick(QObject* Sender);
-    void chkColColorClick(QObject* Sender);
-    void mnuCommentColorClick(QObject* Sender);
-    void mnuColBoldClick(QObject* Sender);
-    void mnuColColorClick(QObject* Sender);
+    // An option's box copies its state to the item; its item inverts its
+    // mark and copies it to the box, where there is one.
+    void OptionBoxClick(std::size_t row);
+    void OptionItemClick(std::size_t row);
     void mnuSaveAsClick(QObject* Sender);
     void mnuReturnRightClick(QObject* Sender);
     void mnuFontClick(QObject* Sender);
     void cmdConvertFileClick(QObject* Sender);
     void mnuPreviewClick(QObject* Sender);
-    void mnuCopyFormattedClick(QObject* Sender);
-    void mnuSyntaxColorClick(QObject* Sender);
-    void mnuStripHeaderClick(QObject* Sender);
 
     // The least inside a window can be used at: enough of a title bar to take
     // hold of, the window's edges to resize it by, and the menu bar. A stored

@@ -154,10 +154,6 @@ inline constexpr int kFirstStartWidth = FirstStartNumber(TSettingId::Width);
 inline constexpr int kFirstStartHeight = FirstStartNumber(TSettingId::Height);
 inline constexpr int kFirstStartPreviewWidth = FirstStartNumber(TSettingId::PreviewWidth);
 inline constexpr bool kFirstStartPreview = FirstStartOn(TSettingId::Preview);
-inline constexpr bool kFirstStartSyntaxColor = FirstStartOn(TSettingId::SyntaxColor);
-inline constexpr bool kFirstStartStripHeader = FirstStartOn(TSettingId::StripHeader);
-inline constexpr bool kFirstStartCopyFormatted = FirstStartOn(TSettingId::CopyFormatted);
-inline constexpr bool kFirstStartCommentColor = FirstStartOn(TSettingId::CommentColor);
 inline constexpr int kFirstStartTabSpace = FirstStartNumber(TSettingId::TabSpace);
 // The output area's designed font, in the meanings the store keeps: a LOGFONT
 // height (negative: the character height in pixels), a Windows character set

@@ -1,15 +1,17 @@
 #include "settings/SettingsSteps.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QScopeGuard>
 #include <QString>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "mainwindow/Memo.h"
 #include "mainwindow/OutputFont.h"
 #include "mainwindow/Unit1.h"
+#include "model/OptionItems.h"
 #include "model/Settings.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowGeometry.h"
@@ -50,6 +52,10 @@ public:
 
     void Apply(TSettingId id, const TSettingValue& v) override
     {
+        if (const std::optional<std::size_t> option = OptionIndex(id)) {
+            w.SetOptionOn(*option, On(v));
+            return;
+        }
         switch (id) {
         case TSettingId::Left:
             outer.left = Number(v);
@@ -62,16 +68,6 @@ public:
             return;
         case TSettingId::Width:
             outer.width = Number(v);
-            return;
-        // A changed box runs its handler, which brings the menu item along.
-        case TSettingId::CommentColor:
-            w.chkCommentColor->setChecked(On(v));
-            return;
-        case TSettingId::ColBold:
-            w.chkColBold->setChecked(On(v));
-            return;
-        case TSettingId::ColColor:
-            w.chkColColor->setChecked(On(v));
             return;
         case TSettingId::ReturnRight:
             w.mnuReturnRight->setChecked(On(v));
@@ -104,9 +100,6 @@ public:
         case TSettingId::FontStrikeOut:
             ChangeFont([&](TOutputFont& f) { f.StrikeOut = On(v); });
             return;
-        case TSettingId::CopyFormatted:
-            w.mnuCopyFormatted->setChecked(On(v));
-            return;
         case TSettingId::PreviewWidth:
             w.SetPreviewWidth(Number(v));
             return;
@@ -114,20 +107,19 @@ public:
             w.mnuPreview->setChecked(On(v));
             w.ApplyPreview();
             return;
-        case TSettingId::SyntaxColor:
-            w.mnuSyntaxColor->setChecked(On(v));
-            return;
-        case TSettingId::StripHeader:
-            w.mnuStripHeader->setChecked(On(v));
-            return;
         case TSettingId::FontPitch:
         case TSettingId::FontSize:
+            return;
+        // The option items, above.
+        default:
             return;
         }
     }
 
     TSettingValue Take(TSettingId id) override
     {
+        if (const std::optional<std::size_t> option = OptionIndex(id))
+            return w.OptionOn(*option);
         const TOutputFont& font = w.mmoHTML->OutputFont();
         switch (id) {
         case TSettingId::Left:
@@ -138,12 +130,6 @@ public:
             return OuterRect(w).height();
         case TSettingId::Width:
             return OuterRect(w).width();
-        case TSettingId::CommentColor:
-            return w.chkCommentColor->isChecked();
-        case TSettingId::ColBold:
-            return w.chkColBold->isChecked();
-        case TSettingId::ColColor:
-            return w.chkColColor->isChecked();
         case TSettingId::ReturnRight:
             return w.mnuReturnRight->isChecked();
         case TSettingId::TabSpace:
@@ -168,16 +154,12 @@ public:
             return font.Underline;
         case TSettingId::FontStrikeOut:
             return font.StrikeOut;
-        case TSettingId::CopyFormatted:
-            return w.mnuCopyFormatted->isChecked();
         case TSettingId::PreviewWidth:
             return w.PreviewWidth();
         case TSettingId::Preview:
             return w.mnuPreview->isChecked();
-        case TSettingId::SyntaxColor:
-            return w.mnuSyntaxColor->isChecked();
-        case TSettingId::StripHeader:
-            return w.mnuStripHeader->isChecked();
+        default:
+            break;
         }
         return false;
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "convert/HtmlBlock.h"
+#include "model/OptionItems.h"
 #include "model/OutputArea.h"
 #include "model/TextFile.h"
 #include "win32/Clipboard.h"
@@ -82,7 +83,7 @@ void TWin32ConversionHost::SelectAllAndCopyText()
 
 void TWin32ConversionHost::SelectAllAndCopyTextAndHtml()
 {
-    if (!w.Checked(kIdMenuCopyFormatted)) {
+    if (!w.OptionOn(OptionAt(TSettingId::CopyFormatted))) {
         SelectAllAndCopyText();
         return;
     }
@@ -111,18 +112,13 @@ std::size_t TWin32ConversionHost::OutputCapacity()
 
 TConvertOptions TWin32ConversionHost::Options()
 {
-    TConvertOptions options;
-    options.CommentColor = IsChecked(w.chkCommentColor);
-    options.ColBold = IsChecked(w.chkColBold);
-    options.ColColor = IsChecked(w.chkColColor);
-    options.TabSpace = Utf8(WindowText(w.mmoTabSpace));
-    options.SyntaxColor = w.Checked(kIdMenuSyntaxColor);
-    return options;
+    return ShownConvertOptions([this](std::size_t row) { return w.OptionOn(row); },
+                               Utf8(WindowText(w.mmoTabSpace)));
 }
 
 bool TWin32ConversionHost::StripHeader()
 {
-    return w.Checked(kIdMenuStripHeader);
+    return w.OptionOn(OptionAt(TSettingId::StripHeader));
 }
 
 bool TWin32ConversionHost::ExecuteOpenDialog(std::string& path)

@@ -92,7 +92,7 @@ void TMainWindow::Build()
     BuildMenu();
     // The system places the window until the creation step applies the stored
     // rectangle, at the size a first start gets.
-    frmMain = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, Wide(text::kCaption).c_str(),
+    frmMain = CreateWindowExW(WS_EX_ACCEPTFILES, kMainWindowClass, Wide(text::Caption(caption::kWindow)).c_str(),
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                               kFirstStartWidth, kFirstStartHeight, nullptr, MainMenu, GetModuleHandleW(nullptr),
                               this);
@@ -102,25 +102,31 @@ void TMainWindow::Build()
 
     // Created in the tab order: the panel's controls, then the output area.
     // The panel's controls are one group, which the arrow keys cycle through.
-    cmdConvertClip = Child(frmMain, L"BUTTON", Wide(text::kConvertClip), WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON,
-                           kIdConvertClip);
-    cmdConvertFile = Child(frmMain, L"BUTTON", Wide(text::kConvertFile), WS_TABSTOP | BS_PUSHBUTTON,
-                           kIdConvertFile);
-    cmdExit = Child(frmMain, L"BUTTON", Wide(text::kExit), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
-    chkCommentColor = Child(frmMain, L"BUTTON", Wide(text::kCommentColor), WS_TABSTOP | BS_AUTOCHECKBOX,
-                            kIdCommentColor);
-    chkColBold = Child(frmMain, L"BUTTON", Wide(text::kColBold), WS_TABSTOP | BS_AUTOCHECKBOX, kIdColBold);
-    chkColColor = Child(frmMain, L"BUTTON", Wide(text::kColColor), WS_TABSTOP | BS_AUTOCHECKBOX, kIdColColor);
+    cmdConvertClip = Child(frmMain, L"BUTTON", Wide(text::Caption(caption::kConvertClip)),
+                           WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, kIdConvertClip);
+    cmdConvertFile = Child(frmMain, L"BUTTON", Wide(text::Caption(caption::kConvertFile)),
+                           WS_TABSTOP | BS_PUSHBUTTON, kIdConvertFile);
+    cmdExit = Child(frmMain, L"BUTTON", Wide(text::Caption(caption::kExit)), WS_TABSTOP | BS_PUSHBUTTON, kIdExit);
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        if (kOptionItems[k].boxName != nullptr)
+            optionBoxes[k] = Child(frmMain, L"BUTTON", Wide(text::Caption(kOptionItems[k].boxCaption)),
+                                   WS_TABSTOP | BS_AUTOCHECKBOX, OptionBoxId(k));
+    }
+    chkCommentColor = optionBoxes[OptionAt(TSettingId::CommentColor)];
+    chkColBold = optionBoxes[OptionAt(TSettingId::ColBold)];
+    chkColColor = optionBoxes[OptionAt(TSettingId::ColColor)];
     mmoTabSpace = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", std::to_wstring(kFirstStartTabSpace).c_str(),
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 0, 0, 0, 0,
                                   frmMain, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdTabSpace)),
                                   GetModuleHandleW(nullptr), nullptr);
-    cmdHelp = Child(frmMain, L"BUTTON", Wide(text::kHelp), WS_TABSTOP | BS_PUSHBUTTON, kIdHelp);
+    cmdHelp = Child(frmMain, L"BUTTON", Wide(text::Caption(caption::kHelp)), WS_TABSTOP | BS_PUSHBUTTON, kIdHelp);
     mmoHTML = MakeOutputArea(false);
-    Label1 = Child(frmMain, L"STATIC", Wide(text::kTabSpace), WS_GROUP | SS_LEFT | SS_NOPREFIX, kIdLabel);
+    Label1 = Child(frmMain, L"STATIC", Wide(text::Caption(caption::kTabSpace)), WS_GROUP | SS_LEFT | SS_NOPREFIX,
+                   kIdLabel);
     SendMessageW(frmMain, DM_SETDEFID, kIdConvertClip, 0);
 
-    SetOption(chkCommentColor, kIdMenuCommentColor, kFirstStartCommentColor);
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k)
+        SetOptionOn(k, FirstStartOn(kOptionItems[k]));
     ApplyFonts();
     Layout();
 }
@@ -132,36 +138,33 @@ void TMainWindow::BuildMenu()
         AppendMenuW(menu, MF_STRING, id, Wide(caption).c_str());
     };
     HMENU file = CreatePopupMenu();
-    item(file, kIdMenuConvertClip, text::kMenuConvertClip);
-    item(file, kIdMenuConvertFile, text::kMenuConvertFile);
+    item(file, kIdMenuConvertClip, text::Caption(caption::kMenuConvertClip));
+    item(file, kIdMenuConvertFile, text::Caption(caption::kMenuConvertFile));
     AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    item(file, kIdMenuSaveAs, text::kMenuSaveAs);
+    item(file, kIdMenuSaveAs, text::Caption(caption::kMenuSaveAs));
     AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
-    item(file, kIdMenuExit, text::kMenuExit);
+    item(file, kIdMenuExit, text::Caption(caption::kMenuExit));
 
     HMENU show = CreatePopupMenu();
-    item(show, kIdMenuFont, text::kMenuFont);
+    item(show, kIdMenuFont, text::Caption(caption::kMenuFont));
     AppendMenuW(show, MF_SEPARATOR, 0, nullptr);
-    item(show, kIdMenuReturnRight, text::kMenuReturnRight);
+    item(show, kIdMenuReturnRight, text::Caption(caption::kMenuReturnRight));
 
     HMENU options = CreatePopupMenu();
-    item(options, kIdMenuCommentColor, text::kMenuCommentColor);
-    item(options, kIdMenuColBold, text::kMenuColBold);
-    item(options, kIdMenuColColor, text::kMenuColColor);
-    AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
-    item(options, kIdMenuSyntaxColor, text::kMenuSyntaxColor);
-    item(options, kIdMenuStripHeader, text::kMenuStripHeader);
-    AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
-    item(options, kIdMenuCopyFormatted, text::kMenuCopyFormatted);
-    CheckMenuItem(options, kIdMenuSyntaxColor, kFirstStartSyntaxColor ? MF_CHECKED : MF_UNCHECKED);
-    CheckMenuItem(options, kIdMenuStripHeader, kFirstStartStripHeader ? MF_CHECKED : MF_UNCHECKED);
-    CheckMenuItem(options, kIdMenuCopyFormatted, kFirstStartCopyFormatted ? MF_CHECKED : MF_UNCHECKED);
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        if (kOptionItems[k].separatorName != nullptr)
+            AppendMenuW(options, MF_SEPARATOR, 0, nullptr);
+        item(options, OptionMenuId(k), text::Caption(kOptionItems[k].itemCaption));
+    }
 
-    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(file), Wide(text::kMenuFile).c_str());
-    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(show), Wide(text::kMenuShow).c_str());
-    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(options), Wide(text::kMenuOptions).c_str());
+    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(file),
+                Wide(text::Caption(caption::kMenuFile)).c_str());
+    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(show),
+                Wide(text::Caption(caption::kMenuShow)).c_str());
+    AppendMenuW(MainMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(options),
+                Wide(text::Caption(caption::kMenuOptions)).c_str());
     // A bar item without a menu: choosing it runs the help command at once.
-    item(MainMenu, kIdMenuHelp, text::kMenuHelp);
+    item(MainMenu, kIdMenuHelp, text::Caption(caption::kMenuHelp));
 }
 
 HWND TMainWindow::MakeOutputArea(bool wrap)
@@ -190,7 +193,11 @@ void TMainWindow::ApplyFonts()
     }
     windowFont_ = MakeFont(std::string(kDesignedWindowFace), Scaled(-12, dpi_), false, SHIFTJIS_CHARSET);
     buttonFont_ = MakeFont("Arial", Scaled(-12, dpi_), true, ANSI_CHARSET);
-    for (HWND control : {chkCommentColor, chkColBold, chkColColor, mmoTabSpace, Label1})
+    for (HWND box : optionBoxes) {
+        if (box != nullptr)
+            SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), TRUE);
+    }
+    for (HWND control : {mmoTabSpace, Label1})
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), TRUE);
     // A face standing in for the designed one, or the English caption, may be
     // wider than the label's designed width: the label's font shrinks to fit.
@@ -247,12 +254,17 @@ void TMainWindow::Layout()
         int left, top, width, height;
     };
     const TPlace places[] = {
-        {Label1, 216, 8, 44, 12},          {chkCommentColor, 8, 8, 145, 17},   {chkColBold, 8, 24, 201, 17},
-        {chkColColor, 8, 40, 201, 17},     {mmoTabSpace, 264, 8, 33, 17},      {cmdHelp, 328, 8, 65, 52},
+        {Label1, 216, 8, 44, 12},          {mmoTabSpace, 264, 8, 33, 17},      {cmdHelp, 328, 8, 65, 52},
         {cmdConvertClip, 400, 8, 129, 25}, {cmdConvertFile, 400, 35, 129, 25}, {cmdExit, 536, 8, 65, 52},
     };
     for (const TPlace& place : places)
         MoveWindow(place.control, s(place.left), panelTop + s(place.top), s(place.width), s(place.height), TRUE);
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        const TPanelPlace& place = kOptionItems[k].boxPlace;
+        if (optionBoxes[k] != nullptr)
+            MoveWindow(optionBoxes[k], s(place.left), panelTop + s(place.top), s(place.width), s(place.height),
+                       TRUE);
+    }
 }
 
 std::string TMainWindow::AreaText()
@@ -266,10 +278,16 @@ bool TMainWindow::Checked(WORD menuItem) const
     return (GetMenuState(MainMenu, menuItem, MF_BYCOMMAND) & MF_CHECKED) != 0;
 }
 
-void TMainWindow::SetOption(HWND box, WORD item, bool on)
+bool TMainWindow::OptionOn(std::size_t row) const
 {
-    SendMessageW(box, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-    CheckMenuItem(MainMenu, item, on ? MF_CHECKED : MF_UNCHECKED);
+    return optionBoxes[row] != nullptr ? IsChecked(optionBoxes[row]) : Checked(OptionMenuId(row));
+}
+
+void TMainWindow::SetOptionOn(std::size_t row, bool on)
+{
+    if (optionBoxes[row] != nullptr)
+        SendMessageW(optionBoxes[row], BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    CheckMenuItem(MainMenu, OptionMenuId(row), on ? MF_CHECKED : MF_UNCHECKED);
 }
 
 void TMainWindow::ToggleMenuItem(WORD item)
@@ -489,6 +507,17 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void TMainWindow::Command(WORD id)
 {
+    // A box brings its menu item along; an item turns its option over.
+    if (id >= kIdOptionBox && id < OptionBoxId(kOptionItems.size())) {
+        const std::size_t row = id - kIdOptionBox;
+        CheckMenuItem(MainMenu, OptionMenuId(row), IsChecked(optionBoxes[row]) ? MF_CHECKED : MF_UNCHECKED);
+        return;
+    }
+    if (id >= kIdOptionMenu && id < OptionMenuId(kOptionItems.size())) {
+        const std::size_t row = id - kIdOptionMenu;
+        SetOptionOn(row, !Checked(id));
+        return;
+    }
     // A conversion replaces what is still coming into the area, Save As waits
     // for all of it (AreaText), and the others leave the filling going on.
     switch (id) {
@@ -508,24 +537,6 @@ void TMainWindow::Command(WORD id)
     case kIdMenuHelp:
         Guarded([this] { cmdHelpClick(); });
         return;
-    case kIdCommentColor:
-        CheckMenuItem(MainMenu, kIdMenuCommentColor, IsChecked(chkCommentColor) ? MF_CHECKED : MF_UNCHECKED);
-        return;
-    case kIdColBold:
-        CheckMenuItem(MainMenu, kIdMenuColBold, IsChecked(chkColBold) ? MF_CHECKED : MF_UNCHECKED);
-        return;
-    case kIdColColor:
-        CheckMenuItem(MainMenu, kIdMenuColColor, IsChecked(chkColColor) ? MF_CHECKED : MF_UNCHECKED);
-        return;
-    case kIdMenuCommentColor:
-        SetOption(chkCommentColor, kIdMenuCommentColor, !Checked(kIdMenuCommentColor));
-        return;
-    case kIdMenuColBold:
-        SetOption(chkColBold, kIdMenuColBold, !Checked(kIdMenuColBold));
-        return;
-    case kIdMenuColColor:
-        SetOption(chkColColor, kIdMenuColColor, !Checked(kIdMenuColColor));
-        return;
     case kIdMenuSaveAs:
         Guarded([this] { mnuSaveAsClick(); });
         return;
@@ -534,11 +545,6 @@ void TMainWindow::Command(WORD id)
         return;
     case kIdMenuReturnRight:
         Guarded([this] { mnuReturnRightClick(); });
-        return;
-    case kIdMenuSyntaxColor:
-    case kIdMenuStripHeader:
-    case kIdMenuCopyFormatted:
-        ToggleMenuItem(id);
         return;
     default:
         return;
@@ -582,10 +588,10 @@ void TMainWindow::cmdHelpClick()
 bool TMainWindow::ExecuteFileDialog(bool save, std::string& path)
 {
     TDialogMemory& memory = save ? saveMemory_ : openMemory_;
-    const std::wstring filter = save ? Wide(text::kHtmlFiles) + L'\0' + L"*.htm;*.html" + L'\0' +
-                                           Wide(text::kAllFiles) + L'\0' + L"*.*" + L'\0'
-                                     : Wide(text::kTextFiles) + L'\0' + L"*.txt" + L'\0' + Wide(text::kAllFiles) +
-                                           L'\0' + L"*.*" + L'\0';
+    const std::wstring filter = save ? Wide(text::Caption(caption::kHtmlFiles)) + L'\0' + L"*.htm;*.html" + L'\0' +
+                                           Wide(text::Caption(caption::kAllFiles)) + L'\0' + L"*.*" + L'\0'
+                                     : Wide(text::Caption(caption::kTextFiles)) + L'\0' + L"*.txt" + L'\0' +
+                                           Wide(text::Caption(caption::kAllFiles)) + L'\0' + L"*.*" + L'\0';
     std::vector<wchar_t> file(32768, L'\0');
     std::copy(memory.path.begin(), memory.path.end(), file.begin());
     OPENFILENAMEW dialog{};

@@ -9,11 +9,14 @@
 #endif
 #include <windows.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "model/OptionItems.h"
 #include "model/Settings.h"
 
 namespace vintrel::win32 {
@@ -24,9 +27,6 @@ inline constexpr const wchar_t* kMainWindowClass = L"VintrelMain";
 // Identifiers of the controls and of the menu items, as WM_COMMAND carries them.
 enum TCommandId : WORD {
     kIdHtml = 100,
-    kIdCommentColor,
-    kIdColBold,
-    kIdColColor,
     kIdLabel,
     kIdTabSpace,
     kIdExit,
@@ -39,14 +39,30 @@ enum TCommandId : WORD {
     kIdMenuExit,
     kIdMenuFont,
     kIdMenuReturnRight,
-    kIdMenuCommentColor,
-    kIdMenuColBold,
-    kIdMenuColColor,
-    kIdMenuSyntaxColor,
-    kIdMenuStripHeader,
-    kIdMenuCopyFormatted,
     kIdMenuHelp,
+    // The option items' check boxes and menu items, a row of kOptionItems
+    // each, from these on in the table's order.
+    kIdOptionBox = 300,
+    kIdOptionMenu = 400,
 };
+
+constexpr WORD OptionBoxId(std::size_t row)
+{
+    return static_cast<WORD>(kIdOptionBox + row);
+}
+constexpr WORD OptionMenuId(std::size_t row)
+{
+    return static_cast<WORD>(kIdOptionMenu + row);
+}
+static_assert(kIdOptionBox + kOptionItems.size() <= kIdOptionMenu);
+
+// The option items under their designed names.
+inline constexpr WORD kIdMenuCommentColor = OptionMenuId(OptionAt(TSettingId::CommentColor));
+inline constexpr WORD kIdMenuColBold = OptionMenuId(OptionAt(TSettingId::ColBold));
+inline constexpr WORD kIdMenuColColor = OptionMenuId(OptionAt(TSettingId::ColColor));
+inline constexpr WORD kIdMenuSyntaxColor = OptionMenuId(OptionAt(TSettingId::SyntaxColor));
+inline constexpr WORD kIdMenuStripHeader = OptionMenuId(OptionAt(TSettingId::StripHeader));
+inline constexpr WORD kIdMenuCopyFormatted = OptionMenuId(OptionAt(TSettingId::CopyFormatted));
 
 // The output area's font in the meanings the settings store keeps.
 struct TAreaFont {
@@ -88,12 +104,17 @@ public:
     HWND cmdHelp = nullptr;
     HWND cmdConvertFile = nullptr;
     HMENU MainMenu = nullptr;
+    // The option items' check boxes, a row of kOptionItems each; null for a
+    // row without one. The named boxes above are among them.
+    std::array<HWND, kOptionItems.size()> optionBoxes{};
 
     // The area's whole text, UTF-8, as the user sees it once it has filled.
     std::string AreaText();
     // Whether a large result is still coming into the area.
     bool Filling() const;
     bool Checked(WORD menuItem) const;
+    // The option's value: its box's state, else its menu item's mark.
+    bool OptionOn(std::size_t row) const;
     const TAreaFont& AreaFont() const { return font_; }
     void SetAreaFont(const TAreaFont& font);
     // Closes the window as its close box does: the settings are saved first.
@@ -122,7 +143,8 @@ private:
     void ApplyFonts();
     void Command(WORD id);
 
-    void SetOption(HWND box, WORD item, bool on);
+    // Sets an option's box, where it has one, and its menu item.
+    void SetOptionOn(std::size_t row, bool on);
     void ToggleMenuItem(WORD item);
     void ApplyWrapMode();
 

@@ -1,10 +1,12 @@
 // The settings' load and save steps of the Windows main window: its controls
 // bound to the model's table, and the stored rectangle placed on the monitors.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/OptionItems.h"
 #include "model/Settings.h"
 #include "model/WindowPlace.h"
 #include "win32/Controls.h"
@@ -34,6 +36,10 @@ public:
     {
         const auto number = [&] { return std::get<std::int32_t>(v); };
         const auto on = [&] { return std::get<bool>(v); };
+        if (const std::optional<std::size_t> option = OptionIndex(id)) {
+            w.SetOptionOn(*option, on());
+            return;
+        }
         TAreaFont font = w.font_;
         switch (id) {
         case TSettingId::Left:
@@ -47,15 +53,6 @@ public:
             return;
         case TSettingId::Width:
             outer.width = number();
-            return;
-        case TSettingId::CommentColor:
-            w.SetOption(w.chkCommentColor, kIdMenuCommentColor, on());
-            return;
-        case TSettingId::ColBold:
-            w.SetOption(w.chkColBold, kIdMenuColBold, on());
-            return;
-        case TSettingId::ColColor:
-            w.SetOption(w.chkColColor, kIdMenuColColor, on());
             return;
         case TSettingId::ReturnRight:
             CheckMenuItem(w.MainMenu, kIdMenuReturnRight, on() ? MF_CHECKED : MF_UNCHECKED);
@@ -88,15 +85,6 @@ public:
         case TSettingId::FontStrikeOut:
             font.StrikeOut = on();
             break;
-        case TSettingId::CopyFormatted:
-            CheckMenuItem(w.MainMenu, kIdMenuCopyFormatted, on() ? MF_CHECKED : MF_UNCHECKED);
-            return;
-        case TSettingId::SyntaxColor:
-            CheckMenuItem(w.MainMenu, kIdMenuSyntaxColor, on() ? MF_CHECKED : MF_UNCHECKED);
-            return;
-        case TSettingId::StripHeader:
-            CheckMenuItem(w.MainMenu, kIdMenuStripHeader, on() ? MF_CHECKED : MF_UNCHECKED);
-            return;
         // No preview here; its values are kept for a window that has one.
         case TSettingId::PreviewWidth:
             w.previewWidth_ = number();
@@ -107,12 +95,17 @@ public:
         case TSettingId::FontPitch:
         case TSettingId::FontSize:
             return;
+        // The option items, above.
+        default:
+            return;
         }
         w.SetAreaFont(font);
     }
 
     TSettingValue Take(TSettingId id) override
     {
+        if (const std::optional<std::size_t> option = OptionIndex(id))
+            return w.OptionOn(*option);
         const TAreaFont& font = w.font_;
         switch (id) {
         case TSettingId::Left:
@@ -123,12 +116,6 @@ public:
             return static_cast<std::int32_t>(Outer().bottom - Outer().top);
         case TSettingId::Width:
             return static_cast<std::int32_t>(Outer().right - Outer().left);
-        case TSettingId::CommentColor:
-            return IsChecked(w.chkCommentColor);
-        case TSettingId::ColBold:
-            return IsChecked(w.chkColBold);
-        case TSettingId::ColColor:
-            return IsChecked(w.chkColColor);
         case TSettingId::ReturnRight:
             return w.Checked(kIdMenuReturnRight);
         case TSettingId::TabSpace:
@@ -154,16 +141,12 @@ public:
             return font.Underline;
         case TSettingId::FontStrikeOut:
             return font.StrikeOut;
-        case TSettingId::CopyFormatted:
-            return w.Checked(kIdMenuCopyFormatted);
         case TSettingId::PreviewWidth:
             return w.previewWidth_;
         case TSettingId::Preview:
             return w.preview_;
-        case TSettingId::SyntaxColor:
-            return w.Checked(kIdMenuSyntaxColor);
-        case TSettingId::StripHeader:
-            return w.Checked(kIdMenuStripHeader);
+        default:
+            break;
         }
         return false;
     }

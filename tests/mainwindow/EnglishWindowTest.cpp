@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,8 +36,10 @@
 #include "mainwindow/Memo.h"
 #include "mainwindow/Preview.h"
 #include "mainwindow/Unit1.h"
+#include "model/OptionItems.h"
 #include "model/OutputArea.h"
 #include "model/PreviewMarkup.h"
+#include "model/WindowTexts.h"
 #include "shared/Errors.h"
 #include "shared/Language.h"
 #include "shared/Messages.h"
@@ -150,6 +153,18 @@ TEST_F(EnglishWindow, EveryCaptionIsEnglishAndFitsItsDesignedPlace)
         EXPECT_FALSE(QFontInfo(caption->font()).fixedPitch());
     }
     ExpectEnglish(w);
+}
+
+// The Windows window reads its English out of the same translation file when
+// it is built: each caption the two windows share reads the same in both.
+TEST_F(EnglishWindow, EverySharedCaptionReadsAsTheWindowsWindowShowsIt)
+{
+    for (const char* japanese : TranslatedCaptions()) {
+        SCOPED_TRACE(japanese);
+        const QString shown = QCoreApplication::translate(caption::kWindowTextScope, japanese);
+        EXPECT_NE(shown, QString::fromUtf8(japanese));
+        EXPECT_EQ(shown.toStdString(), caption::EnglishOf(japanese));
+    }
 }
 
 TEST_F(EnglishWindow, MenusAreEnglishWithOneAccessLetterEachThatNoNeighbourShares)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QMenu>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "GuiTestSupport.h"
 #include "mainwindow/Memo.h"
 #include "mainwindow/Unit1.h"
+#include "model/OptionItems.h"
 
 namespace vintrel {
 namespace {
@@ -58,6 +60,38 @@ TEST_F(OptionItems, ChoosingAnItemTwiceReturnsItemAndBoxToTheStart)
         item->trigger();
         EXPECT_EQ(item->isChecked(), option.designed);
         EXPECT_EQ(box->isChecked(), option.designed);
+    }
+}
+
+// Every row of the model's table, those without a check box included, is an
+// item of the Options menu under its designed name that a choice turns over
+// and a second choice turns back, its box along where it has one.
+TEST_F(OptionItems, EveryRowOfTheTableIsAnOptionsItemThatAChoiceTurnsOver)
+{
+    TfrmMain& w = *window;
+    for (std::size_t k = 0; k < kOptionItems.size(); ++k) {
+        const TOptionItem& row = kOptionItems[k];
+        SCOPED_TRACE(row.itemName);
+        auto* item = w.mnuOptions->findChild<QAction*>(QString::fromLatin1(row.itemName));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(w.mnuOptions->actions().contains(item));
+        EXPECT_TRUE(item->isCheckable());
+        auto* box = row.boxName != nullptr ? w.Panel1->findChild<QCheckBox*>(QString::fromLatin1(row.boxName))
+                                           : nullptr;
+        EXPECT_EQ(box != nullptr, row.boxName != nullptr);
+        const auto expectOn = [&](bool on) {
+            EXPECT_EQ(item->isChecked(), on);
+            EXPECT_EQ(w.OptionOn(k), on);
+            if (box != nullptr) {
+                EXPECT_EQ(box->isChecked(), on);
+            }
+        };
+        const bool first = FirstStartOn(row);
+        expectOn(first);
+        item->trigger();
+        expectOn(!first);
+        item->trigger();
+        expectOn(first);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -615,11 +617,60 @@ TEST_F(WindowTest, AnEnglishDesktopGetsTheEnglishCaptionsAndHelp)
 
     EXPECT_EQ(Text(window->frmMain), L"Vintrel  Source code->HTML converter");
     EXPECT_EQ(Text(window->cmdExit), L"E&xit");
-    EXPECT_EQ(Text(window->Label1), L"Tab size");
+    EXPECT_EQ(Text(window->Label1), L"Tabs");
     EXPECT_EQ(firstMenu, L"&File");
-    EXPECT_EQ(copyFormatted, L"Copy as &Rich Text Too");
+    EXPECT_EQ(copyFormatted, L"&Also Copy as HTML");
     EXPECT_NE(help.find(L"Source code->HTML converter Vintrel Ver1.10"), std::wstring::npos);
     EXPECT_EQ(std::wstring(HelpText()).find(L"Source code->HTML converter Vintrel Ver1.10"), std::wstring::npos);
+}
+
+// The letter after the single "&" of a caption; none where it has no such "&"
+// or more than one.
+wchar_t AccessLetter(const std::wstring& caption)
+{
+    wchar_t letter = 0;
+    int marks = 0;
+    for (std::size_t k = 0; k + 1 < caption.size(); ++k) {
+        if (caption[k] != L'&')
+            continue;
+        if (caption[k + 1] != L'&') {
+            letter = static_cast<wchar_t>(std::towlower(caption[k + 1]));
+            ++marks;
+        }
+        ++k;
+    }
+    return marks == 1 ? letter : 0;
+}
+
+TEST_F(WindowTest, EnglishMenusHaveOneAccessLetterEachThatNoNeighbourShares)
+{
+    SetProgramLanguage(TLanguage::English);
+    window = Open();
+    SetProgramLanguage(TLanguage::Japanese);
+    const auto captions = [](HMENU menu) {
+        std::vector<std::wstring> found;
+        for (int k = 0; k < GetMenuItemCount(menu); ++k) {
+            wchar_t item[128] = {};
+            if (GetMenuStringW(menu, static_cast<UINT>(k), item, 128, MF_BYPOSITION) > 0)
+                found.emplace_back(item);
+        }
+        return found;
+    };
+    std::vector<HMENU> menus{window->MainMenu};
+    for (int k = 0; k < GetMenuItemCount(window->MainMenu); ++k) {
+        if (HMENU popup = GetSubMenu(window->MainMenu, k))
+            menus.push_back(popup);
+    }
+    ASSERT_EQ(menus.size(), 4u);
+    for (HMENU menu : menus) {
+        std::set<wchar_t> letters;
+        for (const std::wstring& caption : captions(menu)) {
+            SCOPED_TRACE(Utf8(caption));
+            const wchar_t letter = AccessLetter(caption);
+            EXPECT_NE(letter, 0);
+            EXPECT_TRUE(letters.insert(letter).second);
+        }
+    }
 }
 
 // What the help window showed while it was open, seen from inside its loop.
