@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -61,6 +63,16 @@ fs::path FollowLinks(const std::string& path)
     ThrowCannotCreate(path);
 }
 
+// ".N" then end. Appended piece by piece: "." + std::to_string(n) sets off a
+// false -Wrestrict in g++ 12's optimiser.
+std::string NumberedSuffix(int number, std::string_view end)
+{
+    std::string suffix(".");
+    suffix += std::to_string(number);
+    suffix += end;
+    return suffix;
+}
+
 // name.1.tmp, name.2.tmp...: a new file beside target under the first name
 // that nothing stands at. Empty where the folder takes no new file. A copy of
 // the old text is the user's alone: the old file may have been.
@@ -68,7 +80,7 @@ fs::path CreateBeside(const fs::path& target, platform::TWriteFile& file, bool o
 {
     for (int number = 1; number <= kMaxNames; ++number) {
         fs::path name = target;
-        name += "." + std::to_string(number) + ".tmp";
+        name += NumberedSuffix(number, ".tmp");
         if (file.CreateNew(name, ownerOnly))
             return name;
         std::error_code error;
@@ -137,7 +149,7 @@ fs::path CopyOldText(const fs::path& target, platform::TWriteFile& file, const T
     }
     for (int number = 0; number < kMaxNames; ++number) {
         fs::path name = target;
-        name += number == 0 ? std::string("~") : "." + std::to_string(number) + "~";
+        name += number == 0 ? std::string("~") : NumberedSuffix(number, "~");
         switch (platform::RenameToNewName(temporary, name)) {
         case platform::TRenameResult::Done:
             return name;

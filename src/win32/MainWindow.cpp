@@ -585,13 +585,38 @@ void TMainWindow::cmdHelpClick()
     ShowHelpModal(frmMain);
 }
 
+std::wstring FileDialogFilter(bool save)
+{
+    struct TEntry {
+        const char* caption;
+        const wchar_t* patterns;
+    };
+    static constexpr TEntry kSaveEntries[] = {{caption::kHtmlFiles, L"*.htm;*.html"},
+                                              {caption::kAllFiles, L"*.*"}};
+    // Exported modules last, after the two designed entries.
+    static constexpr TEntry kOpenEntries[] = {
+        {caption::kTextFiles, L"*.txt"}, {caption::kAllFiles, L"*.*"}, {caption::kVbaFiles, L"*.bas;*.cls;*.frm"}};
+    std::wstring filter;
+    auto add = [&](const TEntry& entry) {
+        filter += Wide(text::Caption(entry.caption));
+        filter += L'\0';
+        filter += entry.patterns;
+        filter += L'\0';
+    };
+    if (save) {
+        for (const TEntry& entry : kSaveEntries)
+            add(entry);
+    } else {
+        for (const TEntry& entry : kOpenEntries)
+            add(entry);
+    }
+    return filter;
+}
+
 bool TMainWindow::ExecuteFileDialog(bool save, std::string& path)
 {
     TDialogMemory& memory = save ? saveMemory_ : openMemory_;
-    const std::wstring filter = save ? Wide(text::Caption(caption::kHtmlFiles)) + L'\0' + L"*.htm;*.html" + L'\0' +
-                                           Wide(text::Caption(caption::kAllFiles)) + L'\0' + L"*.*" + L'\0'
-                                     : Wide(text::Caption(caption::kTextFiles)) + L'\0' + L"*.txt" + L'\0' +
-                                           Wide(text::Caption(caption::kAllFiles)) + L'\0' + L"*.*" + L'\0';
+    const std::wstring filter = FileDialogFilter(save);
     std::vector<wchar_t> file(32768, L'\0');
     std::copy(memory.path.begin(), memory.path.end(), file.begin());
     OPENFILENAMEW dialog{};

@@ -194,4 +194,8 @@ private:
     bool closing_ = false;
 };
 
+// The open (save false) or save dialog's filter as the common dialogs take it:
+// caption, NUL, patterns, NUL for each entry, in the order the list shows.
+std::wstring FileDialogFilter(bool save);
+
 }  // namespace vintrel::win32

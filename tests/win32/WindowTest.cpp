@@ -701,6 +701,16 @@ void CALLBACK LookAtHelp(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageW(help, WM_CLOSE, 0, 0);
 }
 
+TEST(FileDialogs, OfferTheDesignedEntriesAndExportedModulesLast)
+{
+    EXPECT_EQ(FileDialogFilter(false), Wide("テキストファイル (*.txt)") + L'\0' + L"*.txt" + L'\0' +
+                                           Wide("すべてのファイル (*.*)") + L'\0' + L"*.*" + L'\0' +
+                                           Wide("VBA ファイル (*.bas;*.cls;*.frm)") + L'\0' +
+                                           L"*.bas;*.cls;*.frm" + L'\0');
+    EXPECT_EQ(FileDialogFilter(true), Wide("HTMLファイル (*.htm;*.html)") + L'\0' + L"*.htm;*.html" + L'\0' +
+                                          Wide("すべてのファイル (*.*)") + L'\0' + L"*.*" + L'\0');
+}
+
 TEST_F(WindowTest, TheHelpWindowIsModalAndGoesWhenClosed)
 {
     for (int run = 0; run < 2; ++run) {
