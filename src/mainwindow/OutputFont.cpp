@@ -156,23 +156,39 @@ TOutputFont TOutputFont::Designed()
     return font;
 }
 
-std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator)
+TOutputFont TOutputFont::FromStored(const TStoredFont& stored)
 {
-    if (denominator == 0)
-        return -1;
-    const std::int64_t product = std::int64_t{number} * numerator;
-    const std::int64_t divisor = denominator < 0 ? -std::int64_t{denominator} : denominator;
-    const bool negative = (product < 0) != (denominator < 0);
-    const std::int64_t magnitude = (product < 0 ? -product : product) + divisor / 2;
-    const std::int64_t quotient = magnitude / divisor;
-    if (quotient > std::numeric_limits<std::int32_t>::max())
-        return -1;
-    return static_cast<std::int32_t>(negative ? -quotient : quotient);
+    TOutputFont font;
+    font.Name = QString::fromStdString(stored.Name);
+    font.Height = stored.Height;
+    font.Charset = stored.Charset;
+    font.Color = stored.Color;
+    font.Pitch = stored.Pitch;
+    font.Bold = stored.Bold;
+    font.Italic = stored.Italic;
+    font.Underline = stored.Underline;
+    font.StrikeOut = stored.StrikeOut;
+    return font;
+}
+
+TStoredFont TOutputFont::Stored() const
+{
+    TStoredFont stored;
+    stored.Name = Name.toStdString();
+    stored.Height = Height;
+    stored.Charset = Charset;
+    stored.Color = Color;
+    stored.Pitch = Pitch;
+    stored.Bold = Bold;
+    stored.Italic = Italic;
+    stored.Underline = Underline;
+    stored.StrikeOut = StrikeOut;
+    return stored;
 }
 
 std::int32_t TOutputFont::Size(int logicalDpi) const
 {
-    return -MulDiv(Height, 72, logicalDpi);
+    return FontPointSize(Height, logicalDpi);
 }
 
 int TOutputFont::PixelSize() const
@@ -220,16 +236,11 @@ std::int32_t TOutputFont::HeightOf(const QFont& font, int logicalDpi)
     return -static_cast<std::int32_t>(std::llround(points * logicalDpi / 72.0));
 }
 
-bool IsSystemColor(std::int32_t color)
-{
-    return (static_cast<std::uint32_t>(color) & 0x80000000u) != 0;
-}
-
 QColor ColorFromTColor(std::int32_t color, const QPalette& palette)
 {
     const auto bits = static_cast<std::uint32_t>(color);
     if (IsSystemColor(color)) {
-        const TSystemColor entry = SystemColorRole(bits & 0xFFu);
+        const TSystemColor entry = SystemColorRole(static_cast<std::uint32_t>(SystemColorIndex(color)));
         return palette.color(entry.group, entry.role);
     }
     return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),

@@ -1,7 +1,6 @@
 #pragma once
-// The output area's font as the settings store records it: the meanings of a
-// Windows LOGFONT and of the TColor encoding, so stored values keep their sense
-// across platforms. One conversion leads to what Qt draws with.
+// The output area's font as Qt draws it, converted from and to the record the
+// settings store keeps.
 
 #include <QColor>
 #include <QFont>
@@ -10,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "model/Settings.h"
+#include "model/StoredFont.h"
 
 namespace vintrel {
 
@@ -34,6 +33,9 @@ struct TOutputFont {
     // The designed font of the output area.
     static TOutputFont Designed();
 
+    static TOutputFont FromStored(const TStoredFont& stored);
+    TStoredFont Stored() const;
+
     // Points: minus MulDiv(Height, 72, dpi), halves rounded away from zero.
     std::int32_t Size(int logicalDpi) const;
 
@@ -52,16 +54,9 @@ struct TOutputFont {
     bool operator==(const TOutputFont&) const = default;
 };
 
-// Multiplies, then divides, rounding to nearest with halves away from zero.
-// Like the Windows call, gives -1 for a zero denominator or a result beyond
-// +-2147483647.
-std::int32_t MulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator);
-
 // A TColor value as Qt draws it; system colours come from palette, unknown
 // ones as the palette's text colour.
 QColor ColorFromTColor(std::int32_t color, const QPalette& palette);
-
-bool IsSystemColor(std::int32_t color);
 
 // The vertical logical resolution of the primary screen (96 without one).
 int ScreenPixelsPerInch();

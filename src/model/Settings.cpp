@@ -86,30 +86,6 @@ void ISettingsStore::WriteInteger(std::string_view section, std::string_view nam
     WriteString(section, name, std::to_string(value));
 }
 
-std::string_view PitchWord(TFontPitch pitch)
-{
-    switch (pitch) {
-    case TFontPitch::fpDefault:
-        return "fpDefault";
-    case TFontPitch::fpFixed:
-        return "fpFixed";
-    case TFontPitch::fpVariable:
-        break;
-    }
-    return "fpVariable";
-}
-
-std::int32_t FontPointSize(std::int32_t height, int logicalDpi)
-{
-    if (logicalDpi <= 0)
-        return 0;
-    // MulDiv: multiplied, then divided, halves rounded away from zero.
-    const std::int64_t product = static_cast<std::int64_t>(height) * 72;
-    const std::int64_t half = logicalDpi / 2;
-    const std::int64_t rounded = product >= 0 ? (product + half) / logicalDpi : -((-product + half) / logicalDpi);
-    return static_cast<std::int32_t>(-rounded);
-}
-
 std::string FaceName(std::string_view utf8)
 {
     constexpr std::size_t kMaxBytes = 31;

@@ -167,13 +167,6 @@ inline constexpr std::int32_t kDesignedFontColor = FirstStartNumber(TSettingId::
 // on/off value after the rule, or a text.
 using TSettingValue = std::variant<std::int32_t, bool, std::string>;
 
-// The pitch of the output font as the store writes it.
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-std::string_view PitchWord(TFontPitch pitch);
-
-// Points from a LOGFONT height: minus MulDiv(height, 72, dpi).
-std::int32_t FontPointSize(std::int32_t height, int logicalDpi);
-
 // A face name holds at most 31 bytes of Shift-JIS, the code page its stored
 // form shares with Windows; a longer one keeps the characters whose bytes fit
 // whole. A character Shift-JIS lacks counts as the one byte it becomes there.

@@ -13,6 +13,7 @@
 #include "mainwindow/Unit1.h"
 #include "model/OptionItems.h"
 #include "model/Settings.h"
+#include "model/StoredFont.h"
 #include "settings/SettingsStore.h"
 #include "settings/WindowGeometry.h"
 
@@ -28,11 +29,6 @@ std::int32_t Number(const TSettingValue& value)
 bool On(const TSettingValue& value)
 {
     return std::get<bool>(value);
-}
-
-QString Text(const TSettingValue& value)
-{
-    return QString::fromStdString(std::get<std::string>(value));
 }
 
 // The window's controls as the model's settings see them. The geometry is
@@ -56,6 +52,12 @@ public:
             w.SetOptionOn(*option, On(v));
             return;
         }
+        if (IsFontSetting(id)) {
+            TStoredFont font = w.mmoHTML->OutputFont().Stored();
+            ApplyFontSetting(font, id, v);
+            w.mmoHTML->SetOutputFont(TOutputFont::FromStored(font));
+            return;
+        }
         switch (id) {
         case TSettingId::Left:
             outer.left = Number(v);
@@ -76,30 +78,6 @@ public:
         case TSettingId::TabSpace:
             w.mmoTabSpace->AddLine(QString::number(Number(v)));
             return;
-        case TSettingId::FontCharset:
-            ChangeFont([&](TOutputFont& f) { f.Charset = Number(v) & 0xFF; });
-            return;
-        case TSettingId::FontColor:
-            ChangeFont([&](TOutputFont& f) { f.Color = Number(v); });
-            return;
-        case TSettingId::FontHeight:
-            ChangeFont([&](TOutputFont& f) { f.Height = Number(v); });
-            return;
-        case TSettingId::FontName:
-            ChangeFont([&](TOutputFont& f) { f.Name = Text(v); });
-            return;
-        case TSettingId::FontBold:
-            ChangeFont([&](TOutputFont& f) { f.Bold = On(v); });
-            return;
-        case TSettingId::FontItalic:
-            ChangeFont([&](TOutputFont& f) { f.Italic = On(v); });
-            return;
-        case TSettingId::FontUnderline:
-            ChangeFont([&](TOutputFont& f) { f.Underline = On(v); });
-            return;
-        case TSettingId::FontStrikeOut:
-            ChangeFont([&](TOutputFont& f) { f.StrikeOut = On(v); });
-            return;
         case TSettingId::PreviewWidth:
             w.SetPreviewWidth(Number(v));
             return;
@@ -107,10 +85,7 @@ public:
             w.mnuPreview->setChecked(On(v));
             w.ApplyPreview();
             return;
-        case TSettingId::FontPitch:
-        case TSettingId::FontSize:
-            return;
-        // The option items, above.
+        // The option items and the font, above.
         default:
             return;
         }
@@ -120,7 +95,8 @@ public:
     {
         if (const std::optional<std::size_t> option = OptionIndex(id))
             return w.OptionOn(*option);
-        const TOutputFont& font = w.mmoHTML->OutputFont();
+        if (IsFontSetting(id))
+            return TakeFontSetting(w.mmoHTML->OutputFont().Stored(), id, ScreenPixelsPerInch());
         switch (id) {
         case TSettingId::Left:
             return OuterRect(w).left();
@@ -134,26 +110,6 @@ public:
             return w.mnuReturnRight->isChecked();
         case TSettingId::TabSpace:
             return w.mmoTabSpace->FirstLine().toStdString();
-        case TSettingId::FontCharset:
-            return font.Charset;
-        case TSettingId::FontColor:
-            return font.Color;
-        case TSettingId::FontHeight:
-            return font.Height;
-        case TSettingId::FontName:
-            return font.Name.toStdString();
-        case TSettingId::FontPitch:
-            return std::string(PitchWord(font.Pitch));
-        case TSettingId::FontSize:
-            return font.Size(ScreenPixelsPerInch());
-        case TSettingId::FontBold:
-            return font.Bold;
-        case TSettingId::FontItalic:
-            return font.Italic;
-        case TSettingId::FontUnderline:
-            return font.Underline;
-        case TSettingId::FontStrikeOut:
-            return font.StrikeOut;
         case TSettingId::PreviewWidth:
             return w.PreviewWidth();
         case TSettingId::Preview:
@@ -165,14 +121,6 @@ public:
     }
 
 private:
-    template <class Change>
-    void ChangeFont(Change change)
-    {
-        TOutputFont font = w.mmoHTML->OutputFont();
-        change(font);
-        w.mmoHTML->SetOutputFont(font);
-    }
-
     TfrmMain& w;
 };
 

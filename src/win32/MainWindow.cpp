@@ -38,10 +38,9 @@ constexpr std::size_t kFirstFillSlice = std::size_t{32} << 10;
 
 COLORREF ColorOf(std::int32_t color)
 {
-    const auto bits = static_cast<std::uint32_t>(color);
-    if ((bits & 0x80000000u) != 0)
-        return GetSysColor(static_cast<int>(bits & 0xFF));
-    return static_cast<COLORREF>(bits & 0xFFFFFF);
+    if (IsSystemColor(color))
+        return GetSysColor(SystemColorIndex(color));
+    return static_cast<COLORREF>(static_cast<std::uint32_t>(color) & 0xFFFFFF);
 }
 
 std::unique_ptr<TMainWindow> TMainWindow::Create(std::unique_ptr<ISettingsStore> store)

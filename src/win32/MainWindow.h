@@ -18,6 +18,7 @@
 
 #include "model/OptionItems.h"
 #include "model/Settings.h"
+#include "model/StoredFont.h"
 
 namespace vintrel::win32 {
 
@@ -65,18 +66,7 @@ inline constexpr WORD kIdMenuStripHeader = OptionMenuId(OptionAt(TSettingId::Str
 inline constexpr WORD kIdMenuCopyFormatted = OptionMenuId(OptionAt(TSettingId::CopyFormatted));
 
 // The output area's font in the meanings the settings store keeps.
-struct TAreaFont {
-    std::string Name = kDesignedFontName;  // UTF-8
-    std::int32_t Height = kDesignedFontHeight;
-    std::int32_t Charset = kDesignedFontCharset;
-    std::int32_t Color = kDesignedFontColor;  // TColor: 0x00BBGGRR, or top bit set: system colour
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-
-    bool operator==(const TAreaFont&) const = default;
-};
+using TAreaFont = TStoredFont;
 
 // The colour a TColor stands for now.
 COLORREF ColorOf(std::int32_t color);

@@ -8,6 +8,7 @@
 
 #include "model/OptionItems.h"
 #include "model/Settings.h"
+#include "model/StoredFont.h"
 #include "model/WindowPlace.h"
 #include "win32/Controls.h"
 #include "win32/Dpi.h"
@@ -40,7 +41,12 @@ public:
             w.SetOptionOn(*option, on());
             return;
         }
-        TAreaFont font = w.font_;
+        if (IsFontSetting(id)) {
+            TAreaFont font = w.font_;
+            ApplyFontSetting(font, id, v);
+            w.SetAreaFont(font);
+            return;
+        }
         switch (id) {
         case TSettingId::Left:
             outer.left = number();
@@ -61,30 +67,6 @@ public:
         case TSettingId::TabSpace:
             SetWindowTextW(w.mmoTabSpace, std::to_wstring(number()).c_str());
             return;
-        case TSettingId::FontCharset:
-            font.Charset = number() & 0xFF;
-            break;
-        case TSettingId::FontColor:
-            font.Color = number();
-            break;
-        case TSettingId::FontHeight:
-            font.Height = number();
-            break;
-        case TSettingId::FontName:
-            font.Name = std::get<std::string>(v);
-            break;
-        case TSettingId::FontBold:
-            font.Bold = on();
-            break;
-        case TSettingId::FontItalic:
-            font.Italic = on();
-            break;
-        case TSettingId::FontUnderline:
-            font.Underline = on();
-            break;
-        case TSettingId::FontStrikeOut:
-            font.StrikeOut = on();
-            break;
         // No preview here; its values are kept for a window that has one.
         case TSettingId::PreviewWidth:
             w.previewWidth_ = number();
@@ -92,21 +74,19 @@ public:
         case TSettingId::Preview:
             w.preview_ = on();
             return;
-        case TSettingId::FontPitch:
-        case TSettingId::FontSize:
-            return;
-        // The option items, above.
+        // The option items and the font, above.
         default:
             return;
         }
-        w.SetAreaFont(font);
     }
 
     TSettingValue Take(TSettingId id) override
     {
         if (const std::optional<std::size_t> option = OptionIndex(id))
             return w.OptionOn(*option);
-        const TAreaFont& font = w.font_;
+        // No font here ever changes pitch: the record keeps the default.
+        if (IsFontSetting(id))
+            return TakeFontSetting(w.font_, id, ScreenPixelsPerInch());
         switch (id) {
         case TSettingId::Left:
             return static_cast<std::int32_t>(Outer().left);
@@ -120,27 +100,6 @@ public:
             return w.Checked(kIdMenuReturnRight);
         case TSettingId::TabSpace:
             return Utf8(WindowText(w.mmoTabSpace));
-        case TSettingId::FontCharset:
-            return font.Charset;
-        case TSettingId::FontColor:
-            return font.Color;
-        case TSettingId::FontHeight:
-            return font.Height;
-        case TSettingId::FontName:
-            return font.Name;
-        // The pitch of the output font never changes.
-        case TSettingId::FontPitch:
-            return std::string(PitchWord(TFontPitch::fpDefault));
-        case TSettingId::FontSize:
-            return FontPointSize(font.Height, ScreenPixelsPerInch());
-        case TSettingId::FontBold:
-            return font.Bold;
-        case TSettingId::FontItalic:
-            return font.Italic;
-        case TSettingId::FontUnderline:
-            return font.Underline;
-        case TSettingId::FontStrikeOut:
-            return font.StrikeOut;
         case TSettingId::PreviewWidth:
             return w.previewWidth_;
         case TSettingId::Preview:

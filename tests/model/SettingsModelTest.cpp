@@ -13,6 +13,7 @@
 
 #include "model/FailureText.h"
 #include "model/Settings.h"
+#include "model/StoredFont.h"
 #include "shared/Errors.h"
 
 namespace vintrel {
