@@ -156,10 +156,9 @@ TEST(StoredFont, PointSizeIsMinusMulDivOfTheHeight)
         std::int32_t points;
     };
     const Case cases[] = {
-        {-12, 96, 9},   {-12, 120, 7}, {12, 96, -9},  {-14, 96, 11},  // 10.5, away from zero
-        {14, 96, -11},  {-15, 96, 11}, {0, 96, 0},    {-12, 0, 0},    // no resolution
-        {-16, 144, 8},  {-1, 96, 1},   {-1, 145, 0},
-        {kMax, 1, 1},  // beyond the range: MulDiv's -1
+        {-12, 96, 9},  {-12, 120, 7}, {12, 96, -9}, {-14, 96, 11},  // 10.5, away from zero
+        {14, 96, -11}, {-15, 96, 11}, {0, 96, 0},   {-12, 0, 0},    // no resolution
+        {-16, 144, 8}, {-1, 96, 1},   {-1, 145, 0}, {kMax, 1, 1},   // beyond the range: MulDiv's -1
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FontPointSize(c.height, c.dpi), c.points) << c.height << " at " << c.dpi;
@@ -176,15 +175,16 @@ TEST(StoredFont, ASystemColourIsTheTopBitWithItsIndexInTheLowByte)
         bool system;
         int index;
     };
-    const Case cases[] = {
-        {0x80000008u, true, 8},     // window text
-        {0x80000005u, true, 5},     // window
-        {0x80000000u, true, 0},     {0x800000FFu, true, 255},
-        {0x80000105u, true, 5},     // only the low byte names the index
-        {0xFFFFFFFFu, true, 255},   {0x00000008u, false, 8},
-        {0x00FFFFFFu, false, 255},  {0x7FFFFFFFu, false, 255},
-        {0x00000000u, false, 0},
-    };
+    const Case cases[] =
+        {
+            {0x80000008u, true, 8},  // window text
+            {0x80000005u, true, 5},  // window
+            {0x80000000u, true, 0},    {0x800000FFu, true, 255},
+            {0x80000105u, true, 5},  // only the low byte names the index
+            {0xFFFFFFFFu, true, 255},  {0x00000008u, false, 8},
+            {0x00FFFFFFu, false, 255}, {0x7FFFFFFFu, false, 255},
+            {0x00000000u, false, 0},
+        };
     for (const Case& c : cases) {
         const auto color = static_cast<std::int32_t>(c.stored);
         EXPECT_EQ(IsSystemColor(color), c.system) << std::hex << c.stored;
