@@ -35,6 +35,11 @@ export WINEPREFIX="$build/wine-e2e" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 shots="$build/wine-e2e-shots"
 rm -rf "$WINEPREFIX" "$shots"
 mkdir -p "$shots"
+# Pictures for a person to look at; where ImageMagick's import is missing the
+# test goes on without them.
+shot() {
+    import -window root "$shots/$1.png" 2>/dev/null || echo "note: no screenshot $1"
+}
 "$wine" wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix"
 # The faces the window is designed with, as a Japanese Windows has them.
 {
@@ -52,9 +57,15 @@ start_vintrel() {
     poll 100 window_has_focus || fail "the main window did not take the focus"
 }
 
+# Alt+F4 goes again while the program runs: just after a dialog closes the
+# keyboard may not be back with the main window yet.
 close_vintrel() {
-    xdotool key --clearmodifiers alt+F4
-    poll 200 program_ended || fail "the program did not end"
+    local tries
+    for ((tries = 0; tries < 5; tries++)); do
+        xdotool key --clearmodifiers alt+F4
+        poll 40 program_ended && break
+    done
+    program_ended || fail "the program did not end"
     wait "$app_pid" 2>/dev/null || true
     disown_pid "$app_pid"
 }
@@ -88,7 +99,7 @@ expect_flavours() {
 }
 
 start_vintrel
-import -window root "$shots/started.png"
+shot started
 source_lines=("' 合計を求める" 'Function Total(a, b)' $'\tIf a < b Then s = "小 & 大"' 'End Function')
 for ending in lf crlf; do
     if [ "$ending" = lf ]; then
@@ -100,7 +111,7 @@ for ending in lf crlf; do
     convert_clipboard "$ending"
     expect_flavours "$ending text"
 done
-import -window root "$shots/converted.png"
+shot converted
 
 # Options, then "１列目から始まる行を太字にする(&B)": the option the box mirrors.
 xdotool key --clearmodifiers alt+o b
@@ -120,7 +131,7 @@ stop_box_shown() {
 offer_clipboard "$work/source" "the source with a tab"
 xdotool key --clearmodifiers Tab Tab Tab Tab Tab Tab ctrl+a a b c Return
 poll 100 stop_box_shown || fail "no stop box for the tab width"
-import -window root "$shots/stop-box.png"
+shot stop-box
 xdotool key --clearmodifiers Return
 stop_box_gone() {
     ! stop_box_shown
@@ -145,7 +156,7 @@ other_window_gone() {
 # The help window: modal, Esc in its text area does nothing, Tab and Enter close it.
 xdotool key --clearmodifiers alt+h
 poll 100 find_other_window '^HELP$' || fail "Alt+H opened no help window"
-import -window root "$shots/help.png"
+shot help
 xdotool key --clearmodifiers Escape
 sleep 0.3
 find_other_window '^HELP$' || fail "Esc in the help text closed the help window"
@@ -183,12 +194,12 @@ cmp -s "$work/saved.htm" "$work/expected.htm" || fail "Save As wrote other bytes
 xdotool key --clearmodifiers alt+v f
 poll 100 find_other_window '.' || fail "no font dialog"
 sleep 0.5
-import -window root "$shots/font-dialog.png"
+shot font-dialog
 xdotool key --clearmodifiers Tab Tab ctrl+a
 xdotool type --delay 20 16
 xdotool key --clearmodifiers Return
 poll 100 other_window_gone '.' || fail "the font dialog did not close"
-import -window root "$shots/font-chosen.png"
+shot font-chosen
 close_vintrel
 
 # The exit saved every value; the restart shows them.
@@ -204,7 +215,7 @@ close_vintrel
 # shellcheck disable=SC2034  # read by wait_for_main_window
 main_window_title="Vintrel  Source code->HTML converter"
 start_vintrel en_US.UTF-8
-import -window root "$shots/english.png"
+shot english
 close_vintrel
 
 echo "window_e2e: passed; screenshots in $shots"
